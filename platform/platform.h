@@ -1,0 +1,59 @@
+#pragma once
+// The narrow interface between the program and the machine. The program
+// logic sees only this; the window and the headless runner implement it.
+#include <cstdint>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/mouse_driver.h"
+#include "platform/surface.h"
+#include "platform/text.h"
+
+namespace kf {
+
+// Key codes the program tests for.
+enum : std::uint8_t { keyBackspace = 8, keyEnter = 13, keyEscape = 27 };
+
+class Platform {
+public:
+    Platform();
+    virtual ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    Surface& surface() { return surface_; }
+    MouseDriver& mouse() { return mouse_; }
+    FileSystem& files() { return *files_; }
+    void setFiles(FileSystem& files) { files_ = &files; }
+
+    // Display: 0 when the 640x480 screen could be opened, -2 otherwise.
+    virtual int openDisplay() = 0;
+    virtual void closeDisplay() = 0;
+
+    // Keyboard: the key-waiting test and the blocking read of one code
+    // page 437 character.
+    virtual bool keyPressed() = 0;
+    virtual std::uint8_t readKey() = 0;
+
+    // Text console.
+    virtual void clearConsole() = 0;
+    virtual void writeLine(const Text& line) = 0;
+
+    // A wait of the given number of milliseconds.
+    virtual void delayMs(unsigned milliseconds) = 0;
+
+    // Called now and then while the program draws without reading input
+    // (a long trajectory), so the window can show progress and stay alive.
+    virtual void progress() {}
+
+    // The current directory, the whole path, no trailing separator except
+    // for the root "/".
+    virtual std::string currentDirectory();
+
+private:
+    Surface surface_;
+    MouseDriver mouse_;
+    FileSystem* files_;
+};
+
+}  // namespace kf

@@ -1,0 +1,83 @@
+#pragma once
+// The 640x480, 16-colour graphics surface and its drawing state, with the
+// operations of the BGI graphics library the program calls.
+#include <cstdint>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace kf {
+
+constexpr int screenWidth = 640;
+constexpr int screenHeight = 480;
+
+// Text justification values as SetTextJustify takes them.
+enum : int { leftText = 0, centreText = 1, rightText = 2 };
+enum : int { bottomText = 0, vCentreText = 1, topText = 2 };
+
+// A saved screen rectangle (GetImage/PutImage).
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+class Surface {
+public:
+    Surface();
+
+    // Drawing state.
+    void setColor(int colour);
+    int color() const { return colour_; }
+    void setFillStyle(int pattern, int colour);
+    int fillColor() const { return fillColour_; }
+    void setTextJustify(int horizontal, int vertical);
+    int horizontalJustify() const { return hJustify_; }
+    int verticalJustify() const { return vJustify_; }
+    void setTextStyle(int font, int direction, int size);
+
+    int getMaxX() const { return screenWidth - 1; }
+    int getMaxY() const { return screenHeight - 1; }
+
+    void clearDevice();
+    void putPixel(int x, int y, int colour);
+    int getPixel(int x, int y) const;
+    void line(int x1, int y1, int x2, int y2);
+    void rectangle(int x1, int y1, int x2, int y2);
+    void bar(int x1, int y1, int x2, int y2);
+    void circle(int x, int y, int radius);
+    void pieSlice(int x, int y, int startAngle, int endAngle, int radius);
+
+    // Text anchors (8x8 cells, w = 8 * length):
+    //   horizontal left: columns x .. x+w-1; centre: x-w/2 .. x-w/2+w-1;
+    //              right: x-w .. x-1
+    //   vertical top: rows y .. y+7; centre: y-4 .. y+3; bottom: y-7 .. y
+    void outTextXY(int x, int y, const Text& text);
+
+    std::size_t imageSize(int x1, int y1, int x2, int y2) const;
+    void getImage(int x1, int y1, int x2, int y2, Image& image) const;
+    void putImage(int x, int y, const Image& image, int mode);
+
+    const std::uint8_t* pixels() const { return pixels_.data(); }
+    // Bumped on every change, so a backend presents only when needed.
+    std::uint64_t generation() const { return generation_; }
+
+private:
+    void plot(int x, int y, int colour);
+    void hline(int x1, int x2, int y, int colour);
+
+    std::vector<std::uint8_t> pixels_;
+    int colour_ = 15;
+    int fillColour_ = 15;
+    int hJustify_ = leftText;
+    int vJustify_ = topText;
+    std::uint64_t generation_ = 0;
+};
+
+// The 16-colour palette as 0xRRGGBB.
+extern const std::uint32_t palette[16];
+
+// The 8x8 code page 437 glyphs, row 0 first, bit 7 the leftmost pixel.
+extern const std::uint8_t fontGlyphs[256][8];
+
+}  // namespace kf

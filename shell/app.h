@@ -1,0 +1,37 @@
+#pragma once
+// The program's global state, made one context that every operation gets.
+#include <array>
+#include <string>
+
+#include "platform/platform.h"
+#include "sim/simulation_state.h"
+#include "ui/buttons.h"
+#include "ui/dialog.h"
+#include "ui/mouse.h"
+
+namespace kf {
+
+struct App;
+using Command = void (*)(App&);
+
+struct App {
+    explicit App(Platform& platform) : platform(platform), gfx(platform.surface()) {}
+
+    Platform& platform;
+    Surface& gfx;
+
+    MouseState mouse;
+    ButtonTable buttons;
+    std::uint8_t selectedButton = 0;
+    DialogState dialog;
+    SimulationState sim;
+
+    int maxX = 0;
+    int maxY = 0;
+    std::string currentDirectory;  // host path, whole
+
+    // Commands of the menu buttons, indexed by id 1..8.
+    std::array<Command, 9> commands{};
+};
+
+}  // namespace kf

@@ -1,0 +1,79 @@
+#pragma once
+// Everything the simulation knows: the state record, the two constant
+// tables and the ring of line records.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/text.h"
+
+namespace kf {
+
+struct ParticleType {
+    std::int8_t charge = 0;
+    Text name;  // at most 10 characters
+    double massFactor = 0.0;
+};
+
+struct NucleusType {
+    std::uint8_t z = 0;
+    Text name;  // at most 6 characters
+    std::uint16_t colour = 0;
+    std::uint16_t radius = 0;
+};
+
+struct LineRecord {
+    std::uint8_t colour = 0;
+    double vx = 0.0;
+    double p = 0.0;
+    double chargeFactor = 0.0;
+    double timeScale = 0.0;
+    std::uint8_t z = 0;
+    bool operator==(const LineRecord&) const = default;
+};
+
+constexpr int lineSlots = 50;
+
+// lines[1..50], used as a ring.
+struct LineTable {
+    std::array<LineRecord, lineSlots> slots{};
+    LineRecord& operator[](int i) { return slots.at(static_cast<std::size_t>(i - 1)); }
+    const LineRecord& operator[](int i) const { return slots.at(static_cast<std::size_t>(i - 1)); }
+};
+
+struct SimulationState {
+    Text viewName;  // at most 6 characters
+    std::int16_t viewAngleDeg = 0;
+    double viewAngle = 0.0;
+    double posAlong = 0.0;
+    double posAcross = 0.0;
+    double sceneDepth = 0.0;
+    double viewU = 0.0;
+    double viewV = 0.0;
+    double viewW = 0.0;
+    double velAcross = 0.0;
+    double vx = 0.0;
+    double p = 0.0;
+    double previousP = 0.0;
+    double chargeFactor = 0.0;
+    double timeScale = 0.0;
+    std::uint8_t lineColour = 0;
+    std::uint8_t delay = 0;
+    std::uint8_t savedDelay = 0;
+    double ekin = 0.0;
+    ParticleType particle;
+    NucleusType nucleus;
+    std::uint8_t nextLine = 1;
+    LineTable lines;
+};
+
+// particleTable[1..2] and nucleusTable[1..4].
+const ParticleType& particleTable(int index);
+const NucleusType& nucleusTable(int index);
+
+void setDefaultState(SimulationState& state);
+double energyFactor(const ParticleType& particle);
+const ParticleType& particleForChargeFactor(double chargeFactor);
+std::optional<NucleusType> nucleusForZ(int z);
+
+}  // namespace kf
