@@ -1,0 +1,70 @@
+#pragma once
+// An in-process platform for tests of single operations: input is queued
+// by the test and runs out with an exception, waits are counted.
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kf::test {
+
+struct InputExhausted {};
+
+class TestPlatform : public Platform {
+public:
+    TestPlatform() {
+        mouse().beforeRead = [this] {
+            if (events.empty()) {
+                if (++idleReads > maxIdleReads) throw InputExhausted{};
+                return;
+            }
+            idleReads = 0;
+            auto event = std::move(events.front());
+            events.pop_front();
+            event(mouse());
+        };
+    }
+
+    int openDisplay() override { return displayResult; }
+    void closeDisplay() override { displayClosed = true; }
+    bool keyPressed() override { return !keys.empty(); }
+    std::uint8_t readKey() override {
+        while (keys.empty()) {
+            if (events.empty()) throw InputExhausted{};
+            auto event = std::move(events.front());
+            events.pop_front();
+            event(mouse());
+        }
+        const std::uint8_t key = keys.front();
+        keys.pop_front();
+        return key;
+    }
+    void clearConsole() override { console.clear(); }
+    void writeLine(const Text& line) override { console.push_back(line); }
+    void delayMs(unsigned milliseconds) override { delayed += milliseconds; }
+    std::string currentDirectory() override {
+        return directory.empty() ? Platform::currentDirectory() : directory;
+    }
+
+    // Queue helpers: one event is applied per mouse read.
+    void move(int x, int y) { events.push_back([x, y](MouseDriver& m) { m.hostMove(x, y); }); }
+    void down(int button = 0) { events.push_back([button](MouseDriver& m) { m.hostButton(button, true); }); }
+    void up(int button = 0) { events.push_back([button](MouseDriver& m) { m.hostButton(button, false); }); }
+    void click(int x, int y) { move(x, y); down(); up(); }
+    void type(const Text& text) { for (unsigned char c : text) keys.push_back(c); }
+
+    std::deque<std::function<void(MouseDriver&)>> events;
+    std::deque<std::uint8_t> keys;
+    std::vector<Text> console;
+    unsigned long delayed = 0;
+    int displayResult = 0;
+    bool displayClosed = false;
+    std::string directory;
+    // Reads without a queued event before the input counts as used up;
+    // polling loops read many times without anything happening.
+    int maxIdleReads = 1000;
+    int idleReads = 0;
+};
+
+}  // namespace kf::test
