@@ -101,7 +101,6 @@ void saveSlot(App& app, int slot) {
 }
 
 void loadSlot(App& app, int slot) {
-    SimulationState& s = app.sim;
     const LoadResult result = loadSlotFile(app.platform.files(), slotFileName(app.currentDirectory, slot));
     if (result.status == LoadStatus::notOpened) {
         showLoadError(app);
@@ -113,14 +112,23 @@ void loadSlot(App& app, int slot) {
         return;
     }
 
+    replayRecords(app, result.records);
+    drawStatusPanel(app);
+
+    if (result.status == LoadStatus::readError)
+        showFileError(app, "!Fehler beim Laden!", " konnte", "nicht gelesen werden!");
+}
+
+void replayRecords(App& app, const std::vector<LineRecord>& records) {
+    SimulationState& s = app.sim;
     s.nextLine = 1;
     s.delay = 0;
-    takeNucleus(s, result.records.empty() ? s.lines[1].z : result.records.front().z);
+    takeNucleus(s, records.empty() ? s.lines[1].z : records.front().z);
     clearDrawingArea(app);
     drawScene(app);
 
     int count = 0;
-    for (const LineRecord& record : result.records) {
+    for (const LineRecord& record : records) {
         ++count;
         s.lines[count] = record;
         s.chargeFactor = record.chargeFactor;
@@ -129,10 +137,6 @@ void loadSlot(App& app, int slot) {
     }
     // After a full table the ring starts again at 1, as after the 50th line.
     s.nextLine = static_cast<std::uint8_t>(count + 1 > lineSlots ? 1 : count + 1);
-    drawStatusPanel(app);
-
-    if (result.status == LoadStatus::readError)
-        showFileError(app, "!Fehler beim Laden!", " konnte", "nicht gelesen werden!");
 }
 
 void showLoadError(App& app) {

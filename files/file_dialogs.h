@@ -1,6 +1,8 @@
 #pragma once
 // "Datei": the load-or-save question, the slot chooser, saving and loading
 // a slot, and the error boxes.
+#include <vector>
+
 namespace kf {
 
 struct App;
@@ -12,5 +14,10 @@ void showSlotChooser(App& app, SlotDirection direction);
 void saveSlot(App& app, int slot);
 void loadSlot(App& app, int slot);
 void showLoadError(App& app);
+
+struct LineRecord;
+// What a load does with the records it has read: the drawing area cleared,
+// the nucleus from the first record, every record replayed in its place.
+void replayRecords(App& app, const std::vector<LineRecord>& records);
 
 }  // namespace kf

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "dialogs/parameter_dialog.h"
+#include "files/file_dialogs.h"
 #include "platform/graph.h"
 #include "platform/program_exit.h"
 #include "shell/app.h"
@@ -28,18 +30,9 @@ const MenuButton menuButtons[8] = {
 
 void registerCommands(App& app) {
     app.commands[1] = simulateLine;
+    app.commands[3] = showParameterDialog;
+    app.commands[7] = showFileDialog;
     app.commands[8] = confirmQuit;
-}
-
-void drawFirstScreen(App& app) {
-    drawMainFrame(app);
-    drawMenuPanel(app);
-    drawStatusPanel(app);
-    drawCreditsBox(app);
-    clearDrawingArea(app);
-    drawScene(app);
-    drawStartMarker(app, app.sim.p, app.sim.p);
-    for (int id = 1; id <= 8; ++id) drawButton(app, id);
 }
 
 [[noreturn]] void commandLoop(App& app) {
@@ -56,6 +49,17 @@ void defineMenuButtons(App& app) {
         const MenuButton& b = menuButtons[id - 1];
         defineButton(app, id, cp437(b.label), 0, b.x1, b.y1, b.x2, b.y2);
     }
+}
+
+void drawFirstScreen(App& app) {
+    drawMainFrame(app);
+    drawMenuPanel(app);
+    drawStatusPanel(app);
+    drawCreditsBox(app);
+    clearDrawingArea(app);
+    drawScene(app);
+    drawStartMarker(app, app.sim.p, app.sim.p);
+    for (int id = 1; id <= 8; ++id) drawButton(app, id);
 }
 
 void confirmQuit(App& app) {
