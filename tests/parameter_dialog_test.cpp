@@ -148,13 +148,13 @@ TEST_F(ParameterDialog, ObliqueViewShowsTheNoticeAndReopensTitledOkay) {
     press(pMouse);
     tp.click(293, 116);  // the notice's "Okay"
     tp.events.push_back([this](MouseDriver&) {
-        // The reopened dialog's title reads '" Okay "': six cells centred on 334.
+        // The reopened dialog's title reads '" Okay "': eight cells centred on 334.
         int minX = 640, maxX = -1;
         for (int y = 26; y < 34; ++y)
             for (int x = 170; x <= 495; ++x)
                 if (g.getPixel(x, y) == 15) minX = std::min(minX, x), maxX = std::max(maxX, x);
-        EXPECT_GE(minX, 310);
-        EXPECT_LE(maxX, 357);
+        EXPECT_GE(minX, 302);
+        EXPECT_LE(maxX, 365);
     });
     press(okay);
     clickedMenu(3);
