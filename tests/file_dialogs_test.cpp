@@ -107,7 +107,7 @@ TEST_F(FileDialogs, UnusedSlotShowsTheErrorBoxAndChangesNothing) {
     tp.click(215, 90);
     tp.click(215, 25 * 5 + 68);
     bool boxShown = false;
-    tp.events.push_back([&](MouseDriver&) { boxShown = g.getPixel(200, 60) == 1 && g.getPixel(200, 100) == 15; });
+    tp.events.push_back([&](MouseDriver&) { boxShown = g.getPixel(200, 50) == 1 && g.getPixel(200, 100) == 15; });
     tp.click(270, 116);
     clickedMenu(7);
     showFileDialog(app);
