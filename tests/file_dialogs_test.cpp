@@ -56,7 +56,9 @@ struct FileDialogs : test::ProgramFixture, ::testing::Test {
     static void expectSameDrawing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x)
-                if (y < 468 || y > 474) ASSERT_EQ(a[y * 640 + x], b[y * 640 + x]) << x << "," << y;
+                if (y < 468 || y > 474) {
+                    ASSERT_EQ(a[y * 640 + x], b[y * 640 + x]) << x << "," << y;
+                }
     }
 };
 

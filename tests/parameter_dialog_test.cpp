@@ -16,7 +16,9 @@ TEST(NumberFromText, WholeTextMustBeADecimalNumber) {
                           Case{"+-1", false, 0}, Case{"", false, 0}}) {
         const auto value = numberFromText(c.text);
         EXPECT_EQ(value.has_value(), c.ok) << c.text;
-        if (c.ok && value) EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
+        if (c.ok && value) {
+            EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
+        }
     }
 }
 
