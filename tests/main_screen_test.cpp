@@ -65,7 +65,9 @@ TEST_F(MainScreen, FrameAndDrawingAreaLeaveEachOtherAlone) {
     EXPECT_EQ(g.getPixel(633, 473), 3);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
-            if (x < 167 || x > 633 || y < 6 || y > 473) ASSERT_EQ(g.getPixel(x, y), framed[y * 640 + x]);
+            if (x < 167 || x > 633 || y < 6 || y > 473) {
+                ASSERT_EQ(g.getPixel(x, y), framed[y * 640 + x]);
+            }
 }
 
 TEST_F(MainScreen, StatusPanelValuesAlignAndRedrawCleanly) {
