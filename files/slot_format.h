@@ -1,0 +1,45 @@
+#pragma once
+// The slot files: their names, the 26-byte disk form of a LineRecord and the
+// six-byte real number inside it.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sim/simulation_state.h"
+
+namespace kf {
+
+// Six-byte real: byte 0 the exponent biased by 129 (0 means 0.0, whatever
+// follows), bytes 1..5 a little-endian 40-bit word holding 39 fraction bits
+// and the sign in its top bit. Value = (-1)^s * (1 + f / 2^39) * 2^(e - 129).
+using Real6 = std::array<std::uint8_t, 6>;
+
+constexpr std::size_t lineRecordSize = 26;
+using LineRecordBytes = std::array<std::uint8_t, lineRecordSize>;
+
+constexpr int slotCount = 9;
+
+// Rounds the fraction to 39 bits, a half away from zero. Values too small
+// for the format (below 2^-128 after rounding) and NaN become 0.0; infinities
+// and magnitudes of 2^127 and more become the largest magnitude with their
+// sign, so every double has an encoding.
+Real6 encodeReal6(double value);
+double decodeReal6(std::span<const std::uint8_t, 6> bytes);
+
+// Offsets: 0 colour, 1 vx, 7 p, 13 chargeFactor, 19 timeScale, 25 z.
+LineRecordBytes encodeLineRecord(const LineRecord& record);
+LineRecord decodeLineRecord(std::span<const std::uint8_t, lineRecordSize> bytes);
+
+// "<directory>/Kernflug.00<slot>", slot 1 to 9 (std::out_of_range otherwise).
+// A directory that already ends in '/' (the root) gets no second one; an
+// empty directory gives the bare name, relative to the process's own.
+std::string slotFileName(const std::string& currentDirectory, int slot);
+
+// The table positions a save writes, in order: 1 to nextLine - 1, or
+// position 1 alone when nextLine is 1. Never more than the table's 50.
+std::vector<LineRecord> recordsToSave(const SimulationState& state);
+
+}  // namespace kf

@@ -1,0 +1,17 @@
+#include "shell/runtime_error.h"
+
+#include <string>
+
+#include "platform/graph.h"
+#include "platform/program_exit.h"
+#include "shell/app.h"
+
+namespace kf {
+
+void runtimeError(App& app, int code) {
+    closeGraph(app.platform);
+    app.platform.writeLine(cp437("Laufzeitfehler " + std::to_string(code)));
+    endProgram(code);
+}
+
+}  // namespace kf

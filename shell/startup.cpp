@@ -1,0 +1,103 @@
+#include "shell/startup.h"
+
+#include <new>
+
+#include "dialogs/parameter_dialog.h"
+#include "files/file_dialogs.h"
+#include "platform/graph.h"
+#include "platform/program_exit.h"
+#include "shell/app.h"
+#include "shell/graphics_startup.h"
+#include "shell/main_screen.h"
+#include "shell/runtime_error.h"
+#include "sim/line_command.h"
+#include "sim/scene.h"
+
+namespace kf {
+
+namespace {
+
+struct MenuButton {
+    const char* label;
+    int x1, y1, x2, y2;
+};
+
+const MenuButton menuButtons[8] = {
+    {"Start", 6, 6, 80, 25},     {"Ansicht", 86, 6, 160, 25},  {"Faktoren", 6, 36, 80, 55},
+    {"Partikel", 86, 36, 160, 55}, {"Info", 6, 66, 80, 85},      {"Hilfe", 86, 66, 160, 85},
+    {"Datei", 6, 96, 80, 115},   {"Beenden", 86, 96, 160, 115},
+};
+
+void registerCommands(App& app) {
+    app.commands[1] = simulateLine;
+    app.commands[3] = showParameterDialog;
+    app.commands[7] = showFileDialog;
+    app.commands[8] = confirmQuit;
+}
+
+[[noreturn]] void commandLoop(App& app) {
+    for (;;) {
+        waitForButton(app, 1, 8);
+        if (Command command = app.commands[app.selectedButton]) command(app);
+    }
+}
+
+}  // namespace
+
+void defineMenuButtons(App& app) {
+    for (int id = 1; id <= 8; ++id) {
+        const MenuButton& b = menuButtons[id - 1];
+        defineButton(app, id, cp437(b.label), 0, b.x1, b.y1, b.x2, b.y2);
+    }
+}
+
+void drawFirstScreen(App& app) {
+    drawMainFrame(app);
+    drawMenuPanel(app);
+    drawStatusPanel(app);
+    drawCreditsBox(app);
+    clearDrawingArea(app);
+    drawScene(app);
+    drawStartMarker(app, app.sim.p, app.sim.p);
+    for (int id = 1; id <= 8; ++id) drawButton(app, id);
+}
+
+void confirmQuit(App& app) {
+    Surface& g = app.gfx;
+    openDialog(app, 302, 160, 502, 250);
+    const int x = midpoint(302, 499);
+    g.outTextXY(x, 190, cp437("Wollen Sie das Programm"));
+    g.outTextXY(x, 205, cp437("wirklich beenden?"));
+    defineButton(app, 11, cp437("Ja"), 0, 312, 223, 386, 242);
+    defineButton(app, 12, cp437("Nein"), 0, 415, 223, 489, 242);
+    drawButton(app, 11);
+    drawButton(app, 12);
+    mouseShow(app);
+    waitForButton(app, 11, 12);
+    if (app.selectedButton == 11) {
+        closeGraph(app.platform);
+        endProgram(0);
+    }
+    closeDialog(app, 302, 160);
+}
+
+int runKernflug(Platform& platform) {
+    App app(platform);
+    try {
+        try {
+            if (startGraphics(app) != 1) return 0;
+            registerCommands(app);
+            defineMenuButtons(app);
+            setDefaultState(app.sim);
+            drawFirstScreen(app);
+            mouseShow(app);
+            commandLoop(app);
+        } catch (const std::bad_alloc&) {
+            runtimeError(app, errorHeapOverflow);
+        }
+    } catch (const ProgramExit& exit) {
+        return exit.code;
+    }
+}
+
+}  // namespace kf
