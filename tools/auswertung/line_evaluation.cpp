@@ -1,0 +1,123 @@
+#include "tools/auswertung/line_evaluation.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "shell/app.h"
+#include "sim/trajectory.h"
+#include "tools/auswertung/offscreen_platform.h"
+
+namespace kf {
+
+namespace {
+
+
+void applySetup(App& app, const LineSetup& setup) {
+    setDefaultState(app.sim);
+    SimulationState& s = app.sim;
+    s.particle = setup.particle;
+    s.nucleus = setup.nucleus;
+    s.vx = setup.vx;
+    s.p = setup.p;
+    s.timeScale = setup.timeScale;
+    s.viewAngleDeg = 0;
+    s.viewAngle = 0.0;
+    s.delay = 0;
+}
+
+StartValues currentStart(const SimulationState& s) {
+    return {{s.posAlong, s.posAcross},
+            {s.velAlong, s.velAcross},
+            forceConstant(s.nucleus.z, s.chargeFactor, s.particle.massFactor)};
+}
+
+double energyOf(Vec2 position, Vec2 velocity, double k) {
+    return (velocity.along * velocity.along + velocity.across * velocity.across) / 2.0 +
+           k / std::hypot(position.along, position.across);
+}
+
+}  // namespace
+
+StartValues startValues(const LineSetup& setup) {
+    OffscreenPlatform platform;
+    App app(platform);
+    applySetup(app, setup);
+    prepareTrajectory(app);
+    return currentStart(app.sim);
+}
+
+LineEvaluation evaluateLine(const LineSetup& setup) {
+    LineEvaluation result;
+    result.setup = setup;
+    result.ekin = setup.vx * energyFactor(setup.particle) / 10.0;
+
+    OffscreenPlatform platform;
+    App app(platform);
+    applySetup(app, setup);
+    prepareTrajectory(app);
+    const StartValues start = currentStart(app.sim);
+    const double startEnergy = energyOf(start.position, start.velocity, start.k);
+
+    // The integrator keeps its position and velocity in the state between
+    // calls, so a run of one-pass calls is the same arithmetic as one long
+    // run, and every pass can be looked at on the way.
+    const SimulationState& s = app.sim;
+    double nearest2 = start.position.along * start.position.along + start.position.across * start.position.across;
+    TraceResult pass;
+    long passes = 0;
+    for (;;) {
+        pass = traceTrajectory(app, 1);
+        ++passes;
+        nearest2 = std::min(nearest2, s.posAlong * s.posAlong + s.posAcross * s.posAcross);
+        if (pass.end != TraceEnd::passLimit || passes >= maxTracePasses) break;
+    }
+
+    const Vec2 endPosition{s.posAlong, s.posAcross};
+    const Vec2 endVelocity{s.velAlong, s.velAcross};
+    SimulatedLine& sim = result.simulated;
+    sim.passes = passes;
+    sim.exitX = pass.endX;
+    sim.exitY = pass.endY;
+    switch (pass.end) {
+        case TraceEnd::leftArea:
+            sim.end = SimulatedEnd::leftArea;
+            sim.angleDeg = scatteringAngleDeg(endVelocity);
+            break;
+        case TraceEnd::passLimit:
+            sim.end = SimulatedEnd::bound;
+            break;
+        case TraceEnd::nonFinite:
+            sim.end = SimulatedEnd::hitNucleus;
+            break;
+    }
+    sim.closestApproachFm = std::sqrt(nearest2) * 10.0;
+    const double endEnergy = energyOf(endPosition, endVelocity, start.k);
+    sim.energyChange = startEnergy != 0.0 ? (endEnergy - startEnergy) / std::fabs(startEnergy) : 0.0;
+
+    const ExactOrbit orbit = followExactOrbit(start.position, start.velocity, start.k, topViewBox());
+    if (orbit.exit) result.exact.angleDeg = scatteringAngleDeg(orbit.exit->velocity);
+    result.exact.closestApproachFm = orbit.closestApproach * 10.0;
+
+    const double speed = std::hypot(start.velocity.along, start.velocity.across);
+    result.rutherfordDeg = rutherfordAngleDeg(start.k, speed, start.position.across);
+    return result;
+}
+
+std::vector<LineEvaluation> evaluateLines(const std::vector<LineSetup>& setups) {
+    std::vector<LineEvaluation> results(setups.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < setups.size(); i = next++) results[i] = evaluateLine(setups[i]);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t count = std::min<std::size_t>(cores, setups.size());
+    std::vector<std::thread> workers;
+    for (std::size_t i = 1; i < count; ++i) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+    return results;
+}
+
+}  // namespace kf

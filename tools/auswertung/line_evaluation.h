@@ -1,0 +1,65 @@
+#pragma once
+// One line, run through the program's own integrator and set beside the
+// exact Coulomb orbit from the same start.
+#include <optional>
+#include <vector>
+
+#include "sim/simulation_state.h"
+#include "tools/auswertung/orbit.h"
+
+namespace kf {
+
+// What a line is made with, as the program has it when the line is drawn.
+struct LineSetup {
+    ParticleType particle;
+    NucleusType nucleus;
+    double vx = 0.0;         // % of vmax
+    double p = 0.0;          // fm
+    double timeScale = 1.0;
+};
+
+enum class SimulatedEnd {
+    leftArea,
+    bound,       // still inside after the integrator's pass limit
+    hitNucleus,  // the step landed on the nucleus or overflowed
+};
+
+struct SimulatedLine {
+    SimulatedEnd end = SimulatedEnd::leftArea;
+    long passes = 0;
+    std::optional<double> angleDeg;  // only for a line that left
+    int exitX = 0;  // the point of the last pass, in screen pixels (top view)
+    int exitY = 0;
+    double closestApproachFm = 0.0;
+    double energyChange = 0.0;  // (E_exit - E_start) / |E_start|
+};
+
+struct ExactLine {
+    std::optional<double> angleDeg;  // empty: bound, never leaves
+    double closestApproachFm = 0.0;
+};
+
+struct LineEvaluation {
+    LineSetup setup;
+    double ekin = 0.0;  // MeV, as the status panel shows it for this vx
+    SimulatedLine simulated;
+    ExactLine exact;
+    double rutherfordDeg = 0.0;
+};
+
+// The top view; vx must not be 0 (the program draws no line for it).
+LineEvaluation evaluateLine(const LineSetup& setup);
+
+// The same for many lines, spread over the machine's cores; the order of
+// the results is the order of the setups.
+std::vector<LineEvaluation> evaluateLines(const std::vector<LineSetup>& setups);
+
+// The start position and velocity the integrator gives a line, in model units.
+struct StartValues {
+    Vec2 position;
+    Vec2 velocity;
+    double k = 0.0;
+};
+StartValues startValues(const LineSetup& setup);
+
+}  // namespace kf

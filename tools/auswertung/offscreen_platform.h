@@ -1,0 +1,19 @@
+#pragma once
+// A platform with no display, keyboard or console: the program draws on
+// the in-memory surface and never waits.
+#include "platform/platform.h"
+
+namespace kf {
+
+class OffscreenPlatform : public Platform {
+public:
+    int openDisplay() override { return 0; }
+    void closeDisplay() override {}
+    bool keyPressed() override { return false; }
+    std::uint8_t readKey() override { return keyEscape; }
+    void clearConsole() override {}
+    void writeLine(const Text&) override {}
+    void delayMs(unsigned) override {}
+};
+
+}  // namespace kf

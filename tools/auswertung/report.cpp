@@ -1,0 +1,264 @@
+#include "tools/auswertung/report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+
+#include "platform/text.h"
+
+namespace kf {
+
+namespace {
+
+std::string format(const char* pattern, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
+}
+
+std::string fixed(double value, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text = buffer;
+    if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);  // no "-0.00" for a value that rounds to zero
+    return text;
+}
+
+// Columns are counted in characters, not bytes: the headings hold
+// theta, Delta and the degree sign.
+std::size_t displayWidth(const std::string& text) {
+    std::size_t width = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++width;
+    return width;
+}
+
+std::string padLeft(const std::string& text, std::size_t width) {
+    const std::size_t w = displayWidth(text);
+    return w >= width ? text : std::string(width - w, ' ') + text;
+}
+
+std::string padRight(const std::string& text, std::size_t width) {
+    const std::size_t w = displayWidth(text);
+    return w >= width ? text : text + std::string(width - w, ' ');
+}
+
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string nucleusLabel(const NucleusType& nucleus) {
+    // A file may carry an atomic number the tables do not know; the program
+    // then keeps the old name and takes only the number.
+    const std::string name = utf8FromCp437(nucleus.name);
+    const auto known = nucleusForZ(nucleus.z);
+    if (known && known->name == nucleus.name) return name;
+    return name + " Z=" + std::to_string(nucleus.z);
+}
+
+const char* const noAngleBound = "gebunden";
+const char* const noAngleHit = "Kern getroffen";
+
+std::string simulatedAngle(const SimulatedLine& line, int decimals) {
+    if (line.angleDeg) return fixed(*line.angleDeg, decimals);
+    return line.end == SimulatedEnd::hitNucleus ? noAngleHit : noAngleBound;
+}
+
+std::string exactAngle(const ExactLine& line, int decimals) {
+    return line.angleDeg ? fixed(*line.angleDeg, decimals) : noAngleBound;
+}
+
+std::string energyChangePercent(double change, const char* pattern) {
+    if (!std::isfinite(change)) return "-";
+    return format(pattern, change * 100.0);
+}
+
+struct Column {
+    const char* heading;
+    bool leftAligned;
+};
+
+const Column tableColumns[] = {
+    {"Nr", false},          {"Farbe", true},         {"Teilchen", true},     {"Kern", true},
+    {"vx/%", false},        {"E/MeV", false},        {"p/fm", false},        {"Schritte", false},
+    {"Austritt", true},     {"θ Sim/°", false},      {"θ exakt/°", false},   {"rmin Sim/fm", false},
+    {"rmin exakt/fm", false}, {"ΔE/E Sim/%", false}, {"θ Rutherford/°", false},
+};
+constexpr std::size_t columnCount = std::size(tableColumns);
+
+std::vector<std::string> textCells(const TableRow& row) {
+    const LineSetup& s = row.setup;
+    std::vector<std::string> cells = {
+        std::to_string(row.number),
+        std::to_string(row.colour) + " " + colourName(row.colour),
+        utf8FromCp437(s.particle.name),
+        nucleusLabel(s.nucleus),
+        fixed(s.vx, 3),
+        row.evaluation ? fixed(row.evaluation->ekin, 3) : "-",
+        fixed(s.p, 3),
+    };
+    if (!row.evaluation) {
+        cells.push_back("leer");
+        while (cells.size() < columnCount) cells.push_back("-");
+        return cells;
+    }
+    const LineEvaluation& e = *row.evaluation;
+    cells.push_back(std::to_string(e.simulated.passes));
+    cells.push_back("(" + std::to_string(e.simulated.exitX) + "|" + std::to_string(e.simulated.exitY) + ")");
+    cells.push_back(simulatedAngle(e.simulated, 2));
+    cells.push_back(exactAngle(e.exact, 2));
+    cells.push_back(fixed(e.simulated.closestApproachFm, 2));
+    cells.push_back(fixed(e.exact.closestApproachFm, 2));
+    cells.push_back(energyChangePercent(e.simulated.energyChange, "%+.4f"));
+    cells.push_back(fixed(e.rutherfordDeg, 2));
+    return cells;
+}
+
+}  // namespace
+
+const char* colourName(int colour) {
+    static const char* const names[16] = {
+        "schwarz", "blau",     "grün",    "türkis",     "rot",        "violett",  "braun", "hellgrau",
+        "dunkelgrau", "hellblau", "hellgrün", "helltürkis", "hellrot", "hellviolett", "gelb", "weiß",
+    };
+    return colour >= 0 && colour < 16 ? names[colour] : "?";
+}
+
+void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows) {
+    std::vector<std::vector<std::string>> cells;
+    std::array<std::size_t, columnCount> widths{};
+    for (std::size_t c = 0; c < columnCount; ++c) widths[c] = displayWidth(tableColumns[c].heading);
+    for (const TableRow& row : rows) {
+        cells.push_back(textCells(row));
+        for (std::size_t c = 0; c < columnCount; ++c) widths[c] = std::max(widths[c], displayWidth(cells.back()[c]));
+    }
+    auto writeRow = [&](auto cellOf) {
+        std::string line;
+        for (std::size_t c = 0; c < columnCount; ++c) {
+            if (c > 0) line += "  ";
+            line += tableColumns[c].leftAligned ? padRight(cellOf(c), widths[c]) : padLeft(cellOf(c), widths[c]);
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out << line << '\n';
+    };
+    writeRow([&](std::size_t c) { return std::string(tableColumns[c].heading); });
+    for (const auto& row : cells) writeRow([&](std::size_t c) { return row[c]; });
+}
+
+void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows) {
+    out << "Nr,Farbe,Teilchen,Kern,vx in %,E in MeV,p in fm,Schritte,Austritt x,Austritt y,"
+           "Winkel Simulation in Grad,Winkel exakt in Grad,rmin Simulation in fm,rmin exakt in fm,"
+           "Energieaenderung Simulation relativ,Winkel Rutherford in Grad\n";
+    for (const TableRow& row : rows) {
+        const LineSetup& s = row.setup;
+        std::vector<std::string> f = {
+            std::to_string(row.number),   std::to_string(row.colour), utf8FromCp437(s.particle.name),
+            nucleusLabel(s.nucleus),      format("%.6g", s.vx),
+            row.evaluation ? format("%.6g", row.evaluation->ekin) : "",
+            format("%.6g", s.p),
+        };
+        if (row.evaluation) {
+            const LineEvaluation& e = *row.evaluation;
+            f.push_back(std::to_string(e.simulated.passes));
+            f.push_back(std::to_string(e.simulated.exitX));
+            f.push_back(std::to_string(e.simulated.exitY));
+            f.push_back(simulatedAngle(e.simulated, 6));
+            f.push_back(exactAngle(e.exact, 6));
+            f.push_back(format("%.6f", e.simulated.closestApproachFm));
+            f.push_back(format("%.6f", e.exact.closestApproachFm));
+            f.push_back(std::isfinite(e.simulated.energyChange) ? format("%.6e", e.simulated.energyChange) : "");
+            f.push_back(format("%.6f", e.rutherfordDeg));
+        } else {
+            f.push_back("leer");
+            f.resize(16);
+        }
+        for (std::size_t i = 0; i < f.size(); ++i) out << (i ? "," : "") << csvField(f[i]);
+        out << '\n';
+    }
+}
+
+int angleBin(double angleDeg) {
+    const int bin = static_cast<int>(std::floor(angleDeg / binWidthDeg));
+    return std::clamp(bin, 0, angleBins - 1);
+}
+
+ScatteringTable scatteringTable(const std::vector<LineEvaluation>& shots) {
+    ScatteringTable table;
+    table.shots = static_cast<int>(shots.size());
+    double smallest = 180.0;
+    for (const LineEvaluation& shot : shots) {
+        const double weight = std::fabs(shot.setup.p);
+        table.totalWeight += weight;
+        if (shot.simulated.angleDeg)
+            table.simulated[angleBin(*shot.simulated.angleDeg)] += weight;
+        else
+            table.simulatedUnleft += weight;
+        if (shot.exact.angleDeg)
+            table.exact[angleBin(*shot.exact.angleDeg)] += weight;
+        else
+            table.exactBound += weight;
+        if (weight > 0) smallest = std::min(smallest, shot.rutherfordDeg);
+    }
+    table.smallestLawAngleDeg = smallest;
+
+    // Between theta and 180 degrees the law puts a share proportional to
+    // cot^2(theta/2): that is b^2 of the impact parameter with this angle.
+    auto beyond = [&](double angleDeg) {
+        const double a = std::max(angleDeg, smallest) * std::numbers::pi / 360.0;
+        return a >= std::numbers::pi / 2 ? 0.0 : 1.0 / (std::tan(a) * std::tan(a));
+    };
+    double lawTotal = 0.0;
+    for (int i = 0; i < angleBins; ++i) {
+        table.law[i] = beyond(i * binWidthDeg) - beyond((i + 1) * binWidthDeg);
+        lawTotal += table.law[i];
+    }
+    double simulatedTotal = 0.0;
+    for (double w : table.simulated) simulatedTotal += w;
+    for (double& w : table.law) w = lawTotal > 0 ? w * simulatedTotal / lawTotal : 0.0;
+    return table;
+}
+
+void writeScatteringTable(std::ostream& out, const ScatteringTable& table) {
+    const std::size_t widths[4] = {10, 12, 12, 12};
+    auto row = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+        std::string line = padRight(a, widths[0]) + "  " + padLeft(b, widths[1]) + "  " + padLeft(c, widths[2]) +
+                           "  " + padLeft(d, widths[3]);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out << line << '\n';
+    };
+    row("θ/°", "Simulation", "exakt", "Rutherford");
+    double simulatedSum = 0, exactSum = 0, lawSum = 0;
+    for (int i = 0; i < angleBins; ++i) {
+        const std::string range = std::to_string(i * 10) + "–" + std::to_string(i * 10 + 10);
+        row(range, fixed(table.simulated[i], 1), fixed(table.exact[i], 1), fixed(table.law[i], 1));
+        simulatedSum += table.simulated[i];
+        exactSum += table.exact[i];
+        lawSum += table.law[i];
+    }
+    row("gebunden", fixed(table.simulatedUnleft, 1), fixed(table.exactBound, 1), "");
+    row("Summe", fixed(simulatedSum + table.simulatedUnleft, 1), fixed(exactSum + table.exactBound, 1),
+        fixed(lawSum, 1));
+    out << table.shots << " Schüsse, jeder mit |p| in fm gewichtet (Gesamtgewicht "
+        << fixed(table.totalWeight, 1) << "); Rutherford ab " << fixed(table.smallestLawAngleDeg, 2)
+        << "°, dem Winkel des äußersten Schusses\n";
+}
+
+void writeScatteringCsv(std::ostream& out, const ScatteringTable& table) {
+    out << "Winkel von in Grad,Winkel bis in Grad,Simulation,exakt,Rutherford\n";
+    for (int i = 0; i < angleBins; ++i)
+        out << i * 10 << ',' << i * 10 + 10 << ',' << format("%.6g", table.simulated[i]) << ','
+            << format("%.6g", table.exact[i]) << ',' << format("%.6g", table.law[i]) << '\n';
+    out << "gebunden,," << format("%.6g", table.simulatedUnleft) << ',' << format("%.6g", table.exactBound)
+        << ",\n";
+}
+
+}  // namespace kf

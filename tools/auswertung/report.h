@@ -1,0 +1,55 @@
+#pragma once
+// The tables the tool prints: one row per line, and the angle histogram of
+// a beam. Text for the terminal (UTF-8, aligned columns) or CSV for a
+// spreadsheet (comma separated, decimal point, one header line).
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "tools/auswertung/line_evaluation.h"
+
+namespace kf {
+
+struct TableRow {
+    int number = 0;
+    int colour = 0;
+    LineSetup setup;
+    // Empty for a record with vx = 0, which the program does not draw.
+    std::optional<LineEvaluation> evaluation;
+};
+
+void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows);
+void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows);
+
+// The German name of a palette colour.
+const char* colourName(int colour);
+
+constexpr int angleBins = 18;  // 10 degrees each
+constexpr double binWidthDeg = 10.0;
+
+struct ScatteringTable {
+    std::array<double, angleBins> simulated{};  // sum of |p| in fm per bin
+    std::array<double, angleBins> exact{};
+    std::array<double, angleBins> law{};        // Rutherford, scaled to the simulated total
+    double simulatedUnleft = 0.0;  // weight of simulated lines without an angle
+    double exactBound = 0.0;       // weight of exact orbits that never leave
+    double totalWeight = 0.0;      // sum of |p| over all shots
+    double smallestLawAngleDeg = 0.0;  // Rutherford's angle at the beam's edge
+    int shots = 0;
+};
+
+// The bin of an angle: [10 i, 10 i + 10), 180 in the last bin.
+int angleBin(double angleDeg);
+
+// Shots of a beam, each weighted by |p|, so that the plane stands for a
+// round beam. The law is 1/sin^4(theta/2) per solid angle; per 10-degree
+// bin of a round beam reaching out to the widest shot it is proportional to
+// cot^2(lo/2) - cot^2(hi/2), cut below Rutherford's angle for that shot.
+ScatteringTable scatteringTable(const std::vector<LineEvaluation>& shots);
+
+void writeScatteringTable(std::ostream& out, const ScatteringTable& table);
+void writeScatteringCsv(std::ostream& out, const ScatteringTable& table);
+
+}  // namespace kf
