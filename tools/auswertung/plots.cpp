@@ -18,11 +18,12 @@ namespace kf {
 
 namespace {
 
-constexpr int plotWidth = 1000;
 constexpr int plotHeight = 700;
 
 // Colour map 0 entries used below, set explicitly so the plots do not
 // depend on PLplot's defaults.
+const char* const simulatedMark = "○";
+
 enum : int { white = 0, black = 1, blue = 2, red = 3, grey = 4, green = 5 };
 
 void setColours(plstream& pls) {
@@ -52,7 +53,7 @@ void countAbort(const char*) { ++abortCount; }
 // PLplot opens its output itself and ends the process when it cannot, so it
 // gets a file of ours that exists already: a temporary one beside the
 // target, renamed over it once the plot is complete.
-std::string writePlot(const std::string& path, const std::function<void(plstream&)>& draw) {
+std::string writePlot(const std::string& path, int width, const std::function<void(plstream&)>& draw) {
     std::string temp = directoryOf(path) + "/.kernflug-auswertung-XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return "Das Bild »" + path + "« kann nicht angelegt werden: " + std::strerror(errno) + ".";
@@ -64,7 +65,7 @@ std::string writePlot(const std::string& path, const std::function<void(plstream
         plstream pls;
         pls.sdev("pngcairo");
         pls.sfnam(temp.c_str());
-        pls.spage(0, 0, plotWidth, plotHeight, 0, 0);
+        pls.spage(0, 0, width, plotHeight, 0, 0);
         pls.scmap0n(16);
         setColours(pls);
         pls.init();
@@ -91,13 +92,13 @@ void drawLegend(plstream& pls, std::vector<const char*> texts, std::vector<PLINT
                 std::vector<PLINT> styles, std::vector<PLINT> options, std::vector<PLINT> symbolNumbers,
                 std::vector<const char*> symbols, PLINT position) {
     const auto n = static_cast<PLINT>(texts.size());
-    std::vector<PLFLT> widths(n, 2.0), scales(n, 1.0);
+    std::vector<PLFLT> widths(n, 2.0), scales(n, 0.7);
     std::vector<PLINT> textColours(n, black), patterns(n, 0);
     std::vector<PLFLT> boxScales(n, 0.8), boxWidths(n, 1.0);
     PLFLT legendWidth = 0, legendHeight = 0;
     pls.legend(&legendWidth, &legendHeight, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-               position | PL_POSITION_INSIDE | PL_POSITION_VIEWPORT, 0.02, 0.02, 0.08, white, black, 1, 0, 0, n,
-               options.data(), 1.0, 1.0, 2.0, 0.0, textColours.data(), texts.data(), colours.data(), patterns.data(),
+               position | PL_POSITION_VIEWPORT, 0.02, 0.02, 0.06, white, black, 1, 0, 0, n,
+               options.data(), 0.6, 1.0, 2.0, 0.0, textColours.data(), texts.data(), colours.data(), patterns.data(),
                boxScales.data(), boxWidths.data(), colours.data(), styles.data(), widths.data(), colours.data(), scales.data(),
                symbolNumbers.data(), symbols.data());
 }
@@ -135,9 +136,14 @@ std::string plotAnglesOverP(const std::string& path, const std::string& title,
     }
     const PLFLT margin = (pMax - pMin) * 0.02;
 
-    return writePlot(path, [&](plstream& pls) {
+    return writePlot(path, 1200, [&](plstream& pls) {
+        // The curve peaks in the middle and falls to both sides, so the
+        // legend goes beside the plot rather than into it.
+        pls.adv(0);
+        pls.vpor(0.1, 0.62, 0.12, 0.9);
+        pls.wind(pMin - margin, pMax + margin, 0, 185);
         pls.col0(black);
-        pls.env(pMin - margin, pMax + margin, 0, 185, 0, 0);
+        pls.box("bcnst", 0, 0, "bcnstv", 30, 3);
         pls.lab("Stoßparameter p in fm", "Streuwinkel θ in Grad", title.c_str());
         pls.col0(grey);
         pls.lsty(2);
@@ -148,17 +154,20 @@ std::string plotAnglesOverP(const std::string& path, const std::string& title,
         pls.col0(red);
         drawBrokenLine(pls, p, exact);
         pls.col0(blue);
+        pls.width(1.0);
         std::vector<PLFLT> px, py;
         for (std::size_t i = 0; i < p.size(); ++i)
             if (!std::isnan(simulated[i])) {
                 px.push_back(p[i]);
                 py.push_back(simulated[i]);
             }
-        if (!px.empty()) pls.poin(static_cast<PLINT>(px.size()), px.data(), py.data(), 4);
+        pls.schr(0, 0.7);
+        if (!px.empty()) pls.string(static_cast<PLINT>(px.size()), px.data(), py.data(), simulatedMark);
+        pls.schr(0, 1.1);
         pls.col0(black);
-        drawLegend(pls, {"Simulation (Programm)", "exakte Bahn im Zeichenfeld", "Rutherford (asymptotisch)"},
+        drawLegend(pls, {"Simulation (Programm)", "exakte Bahn", "Rutherford, asymptotisch"},
                    {blue, red, grey}, {1, 1, 2}, {PL_LEGEND_SYMBOL, PL_LEGEND_LINE, PL_LEGEND_LINE}, {1, 1, 1},
-                   {"#(728)", "", ""}, PL_POSITION_TOP | PL_POSITION_RIGHT);
+                   {simulatedMark, "", ""}, PL_POSITION_RIGHT | PL_POSITION_OUTSIDE);
     });
 }
 
@@ -186,7 +195,7 @@ std::string plotScattering(const std::string& path, const std::string& title, co
         }
     }
 
-    return writePlot(path, [&](plstream& pls) {
+    return writePlot(path, 1000, [&](plstream& pls) {
         pls.col0(black);
         pls.env(0, 180, yMin, yMax, 0, 20);  // 20: logarithmic y axis
         pls.lab("Streuwinkel θ in Grad (Klassen zu 10°)", "Anzahl, mit |p| gewichtet", title.c_str());
@@ -211,7 +220,7 @@ std::string plotScattering(const std::string& path, const std::string& title, co
         pls.box("bcst", 0, 0, "bcstl", 0, 0);
         drawLegend(pls, {"Simulation (Programm)", "Rutherford 1/sin#u4#d(θ/2), gleiche Summe"}, {blue, red}, {1, 1},
                    {PL_LEGEND_COLOR_BOX, PL_LEGEND_LINE | PL_LEGEND_SYMBOL}, {1, 1}, {"", "#(850)"},
-                   PL_POSITION_TOP | PL_POSITION_RIGHT);
+                   PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE);
     });
 }
 
