@@ -77,9 +77,12 @@ std::string exactAngle(const ExactLine& line, int decimals) {
     return line.angleDeg ? fixed(*line.angleDeg, decimals) : noAngleBound;
 }
 
-std::string energyChangePercent(double change, const char* pattern) {
+std::string energyChangePercent(double change) {
     if (!std::isfinite(change)) return "-";
-    return format(pattern, change * 100.0);
+    const double percent = change * 100.0;
+    // A near miss of the nucleus can throw the energy off by millions of
+    // per cent; those get an exponent instead of a column-wide number.
+    return format(std::fabs(percent) < 1000.0 ? "%+.4f" : "%+.2e", percent);
 }
 
 struct Column {
@@ -118,7 +121,7 @@ std::vector<std::string> textCells(const TableRow& row) {
     cells.push_back(exactAngle(e.exact, 2));
     cells.push_back(fixed(e.simulated.closestApproachFm, 2));
     cells.push_back(fixed(e.exact.closestApproachFm, 2));
-    cells.push_back(energyChangePercent(e.simulated.energyChange, "%+.4f"));
+    cells.push_back(energyChangePercent(e.simulated.energyChange));
     cells.push_back(fixed(e.rutherfordDeg, 2));
     return cells;
 }
@@ -157,7 +160,7 @@ void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows) {
 void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows) {
     out << "Nr,Farbe,Teilchen,Kern,vx in %,E in MeV,p in fm,Schritte,Austritt x,Austritt y,"
            "Winkel Simulation in Grad,Winkel exakt in Grad,rmin Simulation in fm,rmin exakt in fm,"
-           "Energieaenderung Simulation relativ,Winkel Rutherford in Grad\n";
+           "Energieänderung Simulation relativ,Winkel Rutherford in Grad\n";
     for (const TableRow& row : rows) {
         const LineSetup& s = row.setup;
         std::vector<std::string> f = {
@@ -255,9 +258,9 @@ void writeScatteringTable(std::ostream& out, const ScatteringTable& table) {
 void writeScatteringCsv(std::ostream& out, const ScatteringTable& table) {
     out << "Winkel von in Grad,Winkel bis in Grad,Simulation,exakt,Rutherford\n";
     for (int i = 0; i < angleBins; ++i)
-        out << i * 10 << ',' << i * 10 + 10 << ',' << format("%.6g", table.simulated[i]) << ','
-            << format("%.6g", table.exact[i]) << ',' << format("%.6g", table.law[i]) << '\n';
-    out << "gebunden,," << format("%.6g", table.simulatedUnleft) << ',' << format("%.6g", table.exactBound)
+        out << i * 10 << ',' << i * 10 + 10 << ',' << format("%.10g", table.simulated[i]) << ','
+            << format("%.10g", table.exact[i]) << ',' << format("%.10g", table.law[i]) << '\n';
+    out << "gebunden,," << format("%.10g", table.simulatedUnleft) << ',' << format("%.10g", table.exactBound)
         << ",\n";
 }
 

@@ -1,0 +1,316 @@
+#include "tools/auswertung/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "platform/faulty_file_system.h"
+#include "platform/png_writer.h"
+#include "tests/headless_harness.h"
+
+namespace kf {
+namespace {
+
+const std::string threeLines = std::string(KF_AUSWERTUNG_TESTDATA) + "/drei-linien.001";
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun run(const std::vector<std::string>& args, FileSystem& files = hostFileSystem()) {
+    std::ostringstream out, err;
+    const int status = runAuswertung(args, out, err, files);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    if (!text.empty() && text.back() == separator) parts.push_back("");
+    return parts;
+}
+
+double number(const std::string& field) {
+    std::size_t used = 0;
+    const double value = std::stod(field, &used);
+    EXPECT_EQ(used, field.size()) << field;
+    return value;
+}
+
+TEST(Tabelle, ThreeRecordsAsText) {
+    const CliRun r = run({"tabelle", threeLines});
+    ASSERT_EQ(r.status, exitDone) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> lines = split(r.out, '\n');
+    ASSERT_EQ(lines.size(), 5u);  // heading, three rows, the empty rest after the last newline
+    EXPECT_TRUE(lines[0].starts_with("Nr  Farbe")) << lines[0];
+    EXPECT_NE(lines[0].find("θ exakt/°"), std::string::npos);
+    // The default line: the values the screen and the exact orbit give.
+    EXPECT_NE(lines[1].find("0 schwarz  α-Teilchen  Gold  50.000   9.500    25.000"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("(633|330)   106.82     106.81        66.23          66.21"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("1 blau"), std::string::npos);
+    EXPECT_NE(lines[2].find("-100.000"), std::string::npos);
+    EXPECT_NE(lines[3].find("4 rot      Elektron"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[3].find("1.300"), std::string::npos);
+    // The columns line up under their headings, counted in characters
+    // (α takes two bytes).
+    auto column = [](const std::string& line, const std::string& what) {
+        const std::size_t at = line.find(what);
+        return std::count_if(line.begin(), line.begin() + static_cast<long>(at),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    };
+    EXPECT_EQ(column(lines[1], "(633|330)"), column(lines[0], "Austritt"));
+}
+
+TEST(Tabelle, ThreeRecordsAsCsv) {
+    const CliRun r = run({"tabelle", threeLines, "--csv"});
+    ASSERT_EQ(r.status, exitDone) << r.err;
+    const std::vector<std::string> lines = split(r.out, '\n');
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines.back(), "");
+    const std::vector<std::string> heading = split(lines[0], ',');
+    ASSERT_EQ(heading.size(), 16u);
+    EXPECT_EQ(heading[4], "vx in %");
+    const struct {
+        const char* particle;
+        double vx, e, p;
+        int colour;
+    } expected[] = {{"α-Teilchen", 50, 9.5, 25, 0}, {"α-Teilchen", 80, 15.2, -100, 1}, {"Elektron", 50, 1.3, 120, 4}};
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<std::string> f = split(lines[i + 1], ',');
+        ASSERT_EQ(f.size(), 16u) << lines[i + 1];
+        EXPECT_EQ(number(f[0]), i + 1);
+        EXPECT_EQ(number(f[1]), expected[i].colour);
+        EXPECT_EQ(f[2], expected[i].particle);
+        EXPECT_EQ(f[3], "Gold");
+        EXPECT_DOUBLE_EQ(number(f[4]), expected[i].vx);
+        EXPECT_DOUBLE_EQ(number(f[5]), expected[i].e);
+        EXPECT_DOUBLE_EQ(number(f[6]), expected[i].p);
+        for (int c = 7; c < 16; ++c) number(f[c]);  // every measured column is a plain number
+        EXPECT_NEAR(number(f[10]), number(f[11]), 1.0) << "simulated against exact angle, line " << i + 1;
+    }
+    EXPECT_NEAR(number(split(lines[1], ',')[10]), 106.82, 0.01);
+}
+
+TEST(Tabelle, EmptyRecordAndUnknownNucleus) {
+    test::Fixture folder(false);
+    // An empty slot (vx = 0) and, in the first record, an atomic number the
+    // program does not know: it keeps the old nucleus's name and takes the number.
+    std::string bytes(26, '\0');
+    bytes[25] = 80;
+    folder.writeFile("Kernflug.001", bytes);
+    const CliRun r = run({"tabelle", folder.path("Kernflug.001").string()});
+    ASSERT_EQ(r.status, exitDone) << r.err;
+    EXPECT_NE(r.out.find("Gold Z=80"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("leer"), std::string::npos) << r.out;
+}
+
+TEST(Reihe, RowsForEachImpactParameterAndAPlot) {
+    test::Fixture folder(false);
+    const std::string png = folder.path("reihe.png").string();
+    const CliRun r = run({"reihe", "--teilchen", "alpha", "--kern", "Gold", "--vx", "50", "--p=-30:30:10", "--csv",
+                       "--bild", png});
+    ASSERT_EQ(r.status, exitDone) << r.err;
+    const std::vector<std::string> lines = split(r.out, '\n');
+    ASSERT_EQ(lines.size(), 9u);  // heading, 7 rows, the empty rest
+    EXPECT_DOUBLE_EQ(number(split(lines[1], ',')[6]), -30);
+    EXPECT_DOUBLE_EQ(number(split(lines[7], ',')[6]), 30);
+    // The colours a run of lines on gold gets: 0, 1, 4, 5, 6, 9, 10.
+    EXPECT_EQ(split(lines[3], ',')[1], "4");
+    EXPECT_EQ(split(lines[7], ',')[1], "10");
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(readPngAsIndices(png, pixels, w, h));
+    EXPECT_EQ(w, 1200);
+    EXPECT_EQ(h, 700);
+}
+
+TEST(Streuung, WeightsAddUpToTheBeam) {
+    test::Fixture folder(false);
+    const std::string png = folder.path("streuung.png").string();
+    const CliRun r = run({"streuung", "--teilchen", "alpha", "--kern", "Gold", "--vx", "50", "--csv", "--bild", png});
+    ASSERT_EQ(r.status, exitDone) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(png));
+    const std::vector<std::string> lines = split(r.out, '\n');
+    ASSERT_EQ(lines.size(), 1u + 18 + 1 + 1);  // heading, 18 bins, bound, the empty rest
+    double simulated = 0, exact = 0, law = 0;
+    for (int i = 1; i <= 18; ++i) {
+        const std::vector<std::string> f = split(lines[i], ',');
+        ASSERT_EQ(f.size(), 5u);
+        EXPECT_EQ(number(f[0]), (i - 1) * 10);
+        simulated += number(f[2]);
+        exact += number(f[3]);
+        law += number(f[4]);
+    }
+    const std::vector<std::string> bound = split(lines[19], ',');
+    EXPECT_EQ(bound[0], "gebunden");
+    // 925 shots from -231 to 231 fm, each weighted by |p|: 0.5 * 462 * 463.
+    const double beam = 106953.0;
+    EXPECT_NEAR(simulated + number(bound[2]), beam, 1e-6);
+    EXPECT_NEAR(exact + number(bound[3]), beam, 1e-6);
+    EXPECT_NEAR(law, simulated, 1e-3);
+    // Rutherford's law falls off steeply beyond its smallest angle.
+    EXPECT_GT(number(split(lines[3], ',')[4]), 10 * number(split(lines[10], ',')[4]));
+}
+
+TEST(Streuung, BoundElectronsAreCountedApart) {
+    const CliRun r = run({"streuung", "--teilchen", "elektron", "--kern", "Kupfer", "--vx", "18"});
+    ASSERT_EQ(r.status, exitDone) << r.err;
+    // Every exact orbit of this beam stays inside the area, while the
+    // integrator's energy error lets every simulated line escape.
+    std::map<std::string, std::vector<std::string>> rows;
+    for (const std::string& line : split(r.out, '\n')) {
+        std::istringstream words(line);
+        std::vector<std::string> cells{std::istream_iterator<std::string>(words), {}};
+        if (!cells.empty()) rows[cells[0]] = cells;
+    }
+    EXPECT_EQ(rows["gebunden"], (std::vector<std::string>{"gebunden", "0.0", "106953.0"}));
+    EXPECT_EQ(rows["Summe"], (std::vector<std::string>{"Summe", "106953.0", "106953.0", "106953.0"}));
+}
+
+// The drawing after a load, against the program itself: kernflug-headless
+// loading the same file through its "Datei" dialogs.
+TEST(Bild, SamePixelsAsTheProgramAfterLoadingTheFile) {
+    const struct {
+        const char* option;
+        const char* viewClicks;
+    } views[] = {
+        {"oben", ""},
+        {"schraeg", "click 123 15\nclick 292 99\nclick 215 148\n"},  // "Ansicht", "schräg", "Okay"
+    };
+    for (const auto& view : views) {
+        test::Fixture folder;
+        std::filesystem::copy_file(threeLines, folder.path("Kernflug.001"));
+        const std::string script = std::string(view.viewClicks) +
+                                   "click 43 105\n"   // "Datei"
+                                   "click 215 89\n"   // "Laden"
+                                   "click 215 93\n"   // "Datei 1"
+                                   "dump screen.raw\n";
+        const test::RunResult program = folder.runScript(script);
+        ASSERT_TRUE(folder.exists("screen.raw")) << program.err;
+        const std::vector<std::uint8_t> expected = folder.readDump("screen.raw");
+
+        const std::string png = folder.path("bild.png").string();
+        const CliRun r = run({"bild", threeLines, png, "--ansicht", view.option});
+        ASSERT_EQ(r.status, exitDone) << r.err;
+        std::vector<std::uint8_t> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(readPngAsIndices(png, pixels, w, h));
+        ASSERT_EQ(w, 640);
+        ASSERT_EQ(h, 480);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != expected[i];
+        EXPECT_EQ(differing, 0u) << view.option;
+    }
+}
+
+TEST(BadInput, GermanMessageStatusTwoAndNothingWritten) {
+    test::Fixture folder(false);
+    const std::string png = folder.path("out.png").string();
+    folder.writeFile("kaputt.001", std::string(27, 'x'));
+    std::filesystem::create_directory(folder.path("ordner"));
+    const std::string damaged = folder.path("kaputt.001").string();
+    const std::string missing = folder.path("fehlt.001").string();
+    const std::string directory = folder.path("ordner").string();
+    const std::vector<std::string> beam = {"--teilchen", "alpha", "--kern", "Gold", "--vx", "50"};
+    auto series = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"reihe"};
+        args.insert(args.end(), beam.begin(), beam.end());
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    };
+
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{}, "Es fehlt ein Befehl"},
+        {{"tafel"}, "Unbekannter Befehl »tafel«"},
+        {{"--csv"}, "Unbekannte Option »--csv«"},
+        {{"tabelle"}, "Es fehlt die Datei"},
+        {{"tabelle", missing}, "sie existiert nicht"},
+        {{"tabelle", damaged}, "beschädigt"},
+        {{"tabelle", directory}, "Ordner"},
+        {{"tabelle", threeLines, "--bunt"}, "Unbekannte Option »--bunt«"},
+        {{"tabelle", threeLines, "--csv=ja"}, "nimmt keinen Wert"},
+        {{"tabelle", threeLines, "noch.001"}, "Überzählige Angabe"},
+        {{"reihe", "--kern", "Gold", "--vx", "50", "--p", "0:10:1"}, "--teilchen fehlt"},
+        {{"reihe", "--teilchen", "proton", "--kern", "Gold", "--vx", "50", "--p", "0:10:1"}, "kein Teilchen"},
+        {{"reihe", "--teilchen", "alpha", "--kern", "Blei", "--vx", "50", "--p", "0:10:1"}, "kein Kern"},
+        {series({"--p", "0:10:1", "--vx", "60"}), "doppelt"},
+        {{"reihe", "--teilchen", "alpha", "--kern", "Gold", "--vx", "0", "--p", "0:10:1"}, "1 bis 100"},
+        {{"reihe", "--teilchen", "alpha", "--kern", "Gold", "--vx", "100.5", "--p", "0:10:1"}, "1 bis 100"},
+        {{"reihe", "--teilchen", "alpha", "--kern", "Gold", "--vx", "schnell", "--p", "0:10:1"}, "1 bis 100"},
+        {series({"--p", "-232:0:1", "--bild", png}), "VON:BIS:SCHRITT"},
+        {series({"--p", "10:0:1", "--bild", png}), "VON:BIS:SCHRITT"},
+        {series({"--p", "0:10:0", "--bild", png}), "VON:BIS:SCHRITT"},
+        {series({"--p", "0:10", "--bild", png}), "VON:BIS:SCHRITT"},
+        {series({"--p", "-231:231:0.001"}), "mehr als 10000 Linien"},
+        {series({"--p"}), "braucht einen Wert"},
+        {{"streuung", "--teilchen", "alpha", "--kern", "Gold", "--bild", png}, "--vx fehlt"},
+        {{"streuung", "--teilchen", "alpha", "--kern", "Gold", "--vx", "50", "--p", "0:1:1"}, "Unbekannte Option"},
+        {{"bild", threeLines}, "Es fehlen Angaben"},
+        {{"bild", damaged, png}, "beschädigt"},
+        {{"bild", missing, png}, "sie existiert nicht"},
+        {{"bild", threeLines, png, "--ansicht", "seitlich"}, "keine Ansicht"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.status, exitBadInput) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_TRUE(r.err.starts_with("kernflug-auswertung: ")) << shown << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << r.err;
+        EXPECT_FALSE(std::filesystem::exists(png)) << shown;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.dir()), {}), 2);
+}
+
+TEST(BadInput, FilesThatCannotBeRead) {
+    FaultyFileSystem noAccess(hostFileSystem());
+    noAccess.failOn(FileOp::openReadOnly, 1, EACCES);
+    const CliRun denied = run({"tabelle", threeLines}, noAccess);
+    EXPECT_EQ(denied.status, exitBadInput);
+    EXPECT_NE(denied.err.find("kein Leserecht"), std::string::npos) << denied.err;
+
+    FaultyFileSystem failingRead(hostFileSystem());
+    failingRead.failOn(FileOp::read, 2, EIO);
+    const CliRun broken = run({"tabelle", threeLines}, failingRead);
+    EXPECT_EQ(broken.status, exitBadInput);
+    EXPECT_EQ(broken.out, "");
+    EXPECT_NE(broken.err.find("nicht ganz gelesen"), std::string::npos) << broken.err;
+}
+
+TEST(Output, UnwritablePictureIsStatusOne) {
+    const CliRun picture = run({"bild", threeLines, "/nonexistent-folder/bild.png"});
+    EXPECT_EQ(picture.status, exitOutputFailed);
+    EXPECT_NE(picture.err.find("nicht geschrieben"), std::string::npos) << picture.err;
+    const CliRun plot = run({"reihe", "--teilchen", "alpha", "--kern", "Gold", "--vx", "50", "--p", "0:10:5", "--bild",
+                          "/nonexistent-folder/reihe.png"});
+    EXPECT_EQ(plot.status, exitOutputFailed);
+    EXPECT_EQ(plot.out, "");  // the table is not printed without its plot
+}
+
+TEST(Program, HelpAndExitStatusOfTheBinary) {
+    test::Fixture folder(false);
+    const test::RunResult help = test::runProgram(KF_AUSWERTUNG_BIN, {"--help"}, folder.dir());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Aufruf:"), std::string::npos);
+    const test::RunResult bad = test::runProgram(KF_AUSWERTUNG_BIN, {"tabelle", "fehlt.001"}, folder.dir());
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find("»fehlt.001«"), std::string::npos) << bad.err;
+}
+
+}  // namespace
+}  // namespace kf
