@@ -2,7 +2,10 @@
 
 #include <new>
 
+#include "dialogs/info_dialogs.h"
 #include "dialogs/parameter_dialog.h"
+#include "dialogs/particle_dialog.h"
+#include "dialogs/view_dialog.h"
 #include "files/file_dialogs.h"
 #include "platform/graph.h"
 #include "platform/program_exit.h"
@@ -30,7 +33,11 @@ const MenuButton menuButtons[8] = {
 
 void registerCommands(App& app) {
     app.commands[1] = simulateLine;
+    app.commands[2] = showViewDialog;
     app.commands[3] = showParameterDialog;
+    app.commands[4] = showParticleDialog;
+    app.commands[5] = showInfoDialog;
+    app.commands[6] = showHelpDialog;
     app.commands[7] = showFileDialog;
     app.commands[8] = confirmQuit;
 }

@@ -99,8 +99,8 @@ TEST_F(FileDialogs, LoadTakesParticleAndNucleusFromTheFile) {
     fileCommand(false, 4);
     EXPECT_EQ(app.sim.particle.name, cp437("Elektron"));
     EXPECT_EQ(app.sim.nucleus.name, cp437("Kupfer"));
-    EXPECT_EQ(g.getPixel(400, 234), 6);
-    EXPECT_EQ(g.getPixel(400 + 10, 234), 3) << "copper's disc has radius 6";
+    EXPECT_EQ(g.getPixel(397, 231), 6);
+    EXPECT_EQ(g.getPixel(389, 237), 3) << "copper's disc has radius 6";
     EXPECT_EQ(app.sim.nextLine, 2);
 }
 
@@ -109,7 +109,7 @@ TEST_F(FileDialogs, UnusedSlotShowsTheErrorBoxAndChangesNothing) {
     tp.click(215, 90);
     tp.click(215, 25 * 5 + 68);
     bool boxShown = false;
-    tp.events.push_back([&](MouseDriver&) { boxShown = g.getPixel(200, 50) == 1 && g.getPixel(200, 100) == 15; });
+    tp.events.push_back([&](MouseDriver&) { boxShown = g.getPixel(200, 50) == 1 && g.getPixel(175, 100) == 15; });
     tp.click(270, 116);
     clickedMenu(7);
     showFileDialog(app);
@@ -158,7 +158,8 @@ TEST_F(FileDialogs, FailedSaveKeepsTheOldFileAndTheDrawing) {
     const auto before = screen();
     for (FileOp op : {FileOp::createTemp, FileOp::write, FileOp::sync, FileOp::close, FileOp::rename}) {
         FaultyFileSystem faulty(hostFileSystem());
-        faulty.failOn(op, 1, op == FileOp::write ? ENOSPC : EIO);
+        // The first close is the check that the old file may be replaced.
+        faulty.failOn(op, op == FileOp::close ? 2 : 1, op == FileOp::write ? ENOSPC : EIO);
         tp.setFiles(faulty);
         fileCommand(true, 8, true);
         tp.setFiles(hostFileSystem());

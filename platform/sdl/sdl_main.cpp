@@ -1,0 +1,25 @@
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <iostream>
+
+#include "platform/program_exit.h"
+#include "platform/sdl/sdl_platform.h"
+#include "shell/startup.h"
+
+int main(int, char**) {
+    SDL_SetMainReady();
+    int code = 0;
+    {
+        kf::SdlPlatform platform;
+        try {
+            code = kf::runKernflug(platform);
+        } catch (const kf::ProgramExit& exit) {
+            code = exit.code;
+        }
+    }
+    SDL_Quit();
+    std::cout << std::flush;
+    // The process status is the low byte: -3 becomes 253, as on DOS.
+    return code & 0xFF;
+}

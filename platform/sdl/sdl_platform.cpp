@@ -1,0 +1,333 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <string_view>
+#include <thread>
+
+#include "platform/program_exit.h"
+
+namespace kf {
+
+namespace {
+
+constexpr auto frameInterval = std::chrono::milliseconds(16);
+// How long an idle read sleeps at most before it looks again; any event
+// wakes it earlier.
+constexpr int idleWaitMs = 500;
+constexpr std::size_t screenBytes = static_cast<std::size_t>(screenWidth) * screenHeight;
+
+int mouseButtonNumber(std::uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() : composed_(screenBytes), pixels_(screenBytes) {
+    mouse().beforeRead = [this] { mouseRead(); };
+}
+
+SdlPlatform::~SdlPlatform() { closeDisplay(); }
+
+int SdlPlatform::openDisplay() {
+    if (window_) return 0;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The first click into the window is a click, as on a screen of its own.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "kernflug: %s\n", SDL_GetError());
+        return -2;
+    }
+    videoStarted_ = true;
+
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = window::initialScale(usable.w, usable.h);
+    window_ = SDL_CreateWindow("Kernflug", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               window::pictureWidth * scale, window::pictureHeight * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) {
+        SDL_SetWindowMinimumSize(window_, window::pictureWidth / 2, window::pictureHeight / 2);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_)
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     screenWidth, screenHeight);
+    if (!texture_) {
+        std::fprintf(stderr, "kernflug: %s\n", SDL_GetError());
+        closeDisplay();
+        return -2;
+    }
+
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    handX_ = mouse().x();
+    handY_ = mouse().y();
+    shown_ = Shown{};
+    redraw_ = true;
+    present();
+    return 0;
+}
+
+void SdlPlatform::closeDisplay() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    fullScreen_ = false;
+    keys_.clear();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
+}
+
+bool SdlPlatform::keyPressed() {
+    if (!window_) return false;
+    pumpEvents();
+    presentIfDue();
+    return !keys_.empty();
+}
+
+std::uint8_t SdlPlatform::readKey() {
+    if (!window_) {
+        // Without a window the keyboard is the terminal's.
+        const int c = std::getchar();
+        if (c == EOF) return keyEscape;
+        return c == '\n' ? std::uint8_t{keyEnter} : static_cast<std::uint8_t>(c);
+    }
+    pumpEvents();
+    while (keys_.empty()) {
+        present();
+        waitForEvent(idleWaitMs);
+        pumpEvents();
+    }
+    presentIfDue();
+    const std::uint8_t key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void SdlPlatform::clearConsole() {
+    if (isatty(STDOUT_FILENO) == 1) std::cout << "\x1b[H\x1b[2J" << std::flush;
+}
+
+void SdlPlatform::writeLine(const Text& line) { std::cout << utf8FromCp437(line) << '\n' << std::flush; }
+
+void SdlPlatform::delayMs(unsigned milliseconds) {
+    const Clock::time_point deadline = clock_.next(milliseconds);
+    if (!window_) {
+        std::this_thread::sleep_until(deadline);
+        return;
+    }
+    for (;;) {
+        pumpEvents();
+        presentIfDue();
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) return;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        // Events wake the wait early; under a millisecond only a plain
+        // sleep hits the deadline.
+        if (left.count() >= 1)
+            waitForEvent(static_cast<int>(std::min<long long>(left.count(), idleWaitMs)));
+        else
+            std::this_thread::sleep_until(deadline);
+    }
+}
+
+void SdlPlatform::progress() {
+    if (!window_ || Clock::now() - lastPresent_ < frameInterval) return;
+    pumpEvents();
+    present();
+}
+
+// The program polls the mouse in a tight loop. A read that finds nothing
+// new shows the picture and sleeps until the next event, so waiting for
+// the user costs no processor time.
+void SdlPlatform::mouseRead() {
+    if (!window_) return;
+    followProgramPointer();
+    if (pumpEvents(true)) {
+        presentIfDue();
+        return;
+    }
+    present();
+    if (waitForEvent(idleWaitMs)) return;
+    pumpEvents(true);
+}
+
+bool SdlPlatform::pumpEvents(bool stopAfterButton) {
+    bool any = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        any = true;
+        handleEvent(event);
+        // A press and its release in one read would be lost to a program
+        // that looks at the held buttons; the next read gets the release.
+        if (stopAfterButton && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP))
+            break;
+    }
+    return any;
+}
+
+// True when the event that ended the wait was a mouse button.
+bool SdlPlatform::waitForEvent(int timeoutMs) {
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, timeoutMs)) return false;
+    handleEvent(event);
+    return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+}
+
+void SdlPlatform::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            // Closing the window is "Ja" in the quit dialog.
+            throw ProgramExit{0};
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN)
+                redraw_ = true;
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) handAt(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int button = mouseButtonNumber(event.button.button);
+            if (button < 0) break;
+            handAt(event.button.x, event.button.y);
+            mouse().hostButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            const std::string_view text = event.text.text;
+            for (std::size_t pos = 0; pos < text.size();) {
+                const int code = unicodeToCp437(decodeUtf8(text, pos));
+                if (code > 0) keys_.push_back(static_cast<std::uint8_t>(code));
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt) {
+                if (!event.key.repeat) toggleFullScreen();
+            } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+                keys_.push_back(keyEnter);
+            } else if (key == SDLK_ESCAPE) {
+                keys_.push_back(keyEscape);
+            } else if (key == SDLK_BACKSPACE) {
+                keys_.push_back(keyBackspace);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// SDL reports window coordinates; the picture is laid out in drawable
+// pixels, which differ on high-density displays.
+window::Rect SdlPlatform::picture(double& toDrawableX, double& toDrawableY) const {
+    int outW = 0, outH = 0, winW = 0, winH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_GetWindowSize(window_, &winW, &winH);
+    toDrawableX = winW > 0 ? static_cast<double>(outW) / winW : 1.0;
+    toDrawableY = winH > 0 ? static_cast<double>(outH) / winH : 1.0;
+    return window::pictureRect(outW, outH);
+}
+
+void SdlPlatform::handAt(int windowX, int windowY) {
+    double fx = 1, fy = 1;
+    const window::Rect rect = picture(fx, fy);
+    const double px = (windowX + 0.5) * fx;
+    const double py = (windowY + 0.5) * fy;
+    const window::Point at = window::screenPixelAt(rect, px, py);
+    handX_ = at.x;
+    handY_ = at.y;
+    mouse().hostMove(handX_, handY_);
+    // Our own pointer stands in for the system's over the picture only.
+    SDL_ShowCursor(window::onPicture(rect, px, py) ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// The driver's pointer follows the hand, confined to the range. When it
+// stands anywhere else the program has put it there (mouseSetPosition), and
+// the system pointer is brought along so that the next move of the hand
+// starts from where the user sees the pointer.
+void SdlPlatform::followProgramPointer() {
+    MouseDriver& m = mouse();
+    const int expectedX = std::clamp(handX_, m.minX(), m.maxX());
+    const int expectedY = std::clamp(handY_, m.minY(), m.maxY());
+    if (m.x() == expectedX && m.y() == expectedY) return;
+    handX_ = m.x();
+    handY_ = m.y();
+    // Moves still queued happened before the program's and would undo it.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+    if (SDL_GetMouseFocus() != window_) return;
+    double fx = 1, fy = 1;
+    const window::Rect rect = picture(fx, fy);
+    const window::Point target = window::pixelCentre(rect, handX_, handY_);
+    SDL_WarpMouseInWindow(window_, static_cast<int>(target.x / fx), static_cast<int>(target.y / fy));
+}
+
+void SdlPlatform::toggleFullScreen() {
+    fullScreen_ = !fullScreen_;
+    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    redraw_ = true;
+}
+
+SdlPlatform::Shown SdlPlatform::shownNow() {
+    const MouseDriver& m = mouse();
+    Shown now;
+    now.generation = surface().generation();
+    now.pointer = m.present() && m.visible();
+    if (now.pointer) {
+        now.x = m.x();
+        now.y = m.y();
+        now.hotX = m.hotX();
+        now.hotY = m.hotY();
+        now.shape = m.shape();
+    }
+    return now;
+}
+
+void SdlPlatform::present() {
+    lastPresent_ = Clock::now();
+    if (!renderer_) return;
+    const Shown now = shownNow();
+    if (!(now == shown_)) {
+        composeScreen(surface(), mouse(), composed_.data());
+        for (std::size_t i = 0; i < screenBytes; ++i) pixels_[i] = 0xFF000000u | palette[composed_[i] & 0x0F];
+        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), screenWidth * 4);
+        shown_ = now;
+        redraw_ = true;
+    }
+    if (!redraw_) return;
+    double fx = 1, fy = 1;
+    const window::Rect rect = picture(fx, fy);
+    const SDL_Rect target{rect.x, rect.y, rect.w, rect.h};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+    redraw_ = false;
+}
+
+void SdlPlatform::presentIfDue() {
+    if (Clock::now() - lastPresent_ >= frameInterval) present();
+}
+
+}  // namespace kf
