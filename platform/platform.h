@@ -22,6 +22,7 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     Surface& surface() { return surface_; }
+    const Surface& surface() const { return surface_; }
     MouseDriver& mouse() { return mouse_; }
     FileSystem& files() { return *files_; }
     void setFiles(FileSystem& files) { files_ = &files; }

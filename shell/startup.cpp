@@ -2,6 +2,11 @@
 
 #include <new>
 
+#include "dialogs/info_dialogs.h"
+#include "dialogs/parameter_dialog.h"
+#include "dialogs/particle_dialog.h"
+#include "dialogs/view_dialog.h"
+#include "files/file_dialogs.h"
 #include "platform/graph.h"
 #include "platform/program_exit.h"
 #include "shell/app.h"
@@ -28,18 +33,13 @@ const MenuButton menuButtons[8] = {
 
 void registerCommands(App& app) {
     app.commands[1] = simulateLine;
+    app.commands[2] = showViewDialog;
+    app.commands[3] = showParameterDialog;
+    app.commands[4] = showParticleDialog;
+    app.commands[5] = showInfoDialog;
+    app.commands[6] = showHelpDialog;
+    app.commands[7] = showFileDialog;
     app.commands[8] = confirmQuit;
-}
-
-void drawFirstScreen(App& app) {
-    drawMainFrame(app);
-    drawMenuPanel(app);
-    drawStatusPanel(app);
-    drawCreditsBox(app);
-    clearDrawingArea(app);
-    drawScene(app);
-    drawStartMarker(app, app.sim.p, app.sim.p);
-    for (int id = 1; id <= 8; ++id) drawButton(app, id);
 }
 
 [[noreturn]] void commandLoop(App& app) {
@@ -56,6 +56,17 @@ void defineMenuButtons(App& app) {
         const MenuButton& b = menuButtons[id - 1];
         defineButton(app, id, cp437(b.label), 0, b.x1, b.y1, b.x2, b.y2);
     }
+}
+
+void drawFirstScreen(App& app) {
+    drawMainFrame(app);
+    drawMenuPanel(app);
+    drawStatusPanel(app);
+    drawCreditsBox(app);
+    clearDrawingArea(app);
+    drawScene(app);
+    drawStartMarker(app, app.sim.p, app.sim.p);
+    for (int id = 1; id <= 8; ++id) drawButton(app, id);
 }
 
 void confirmQuit(App& app) {

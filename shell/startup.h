@@ -10,6 +10,8 @@ struct App;
 int runKernflug(Platform& platform);
 
 void defineMenuButtons(App& app);
+// The first screen as start-up draws it: panels, scene, marker and buttons.
+void drawFirstScreen(App& app);
 void confirmQuit(App& app);
 
 }  // namespace kf

@@ -65,6 +65,11 @@ struct SimulationState {
     NucleusType nucleus;
     std::uint8_t nextLine = 1;
     LineTable lines;
+
+    // Working values of one trajectory run, set by prepareTrajectory and
+    // read by traceTrajectory; meaningless between runs.
+    double velAlong = 0.0;
+    double timeStep = 0.0;
 };
 
 // particleTable[1..2] and nucleusTable[1..4].

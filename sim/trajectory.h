@@ -6,13 +6,37 @@ namespace kf {
 struct App;
 struct SimulationState;
 
-// Passes after which a run that never leaves the drawing area is ended.
-// Every line that leaves on its own does so long before.
-constexpr long maxTracePasses = 20'000'000;
+// Passes after which a run that never leaves the drawing area is ended
+// (a bound electron orbit, a time scale of 0). Slow electrons that orbit the
+// nucleus until a close pass kicks them out can take millions of passes;
+// the longest escape found in sweeps of some 300,000 electron starts (all
+// four nuclei, both views, vx 1..100, p -231..231) took 25,936,059 passes
+// (copper, vx 18, p +-108). The cap leaves room above that while a
+// capped run still ends within about two seconds.
+constexpr long maxTracePasses = 40'000'000;
+
+// How a run ended.
+enum class TraceEnd {
+    leftArea,   // a stop test fired
+    nonFinite,  // the projectile hit the nucleus or a value overflowed
+    passLimit,  // the pass limit was reached without leaving
+};
+
+// What a run did, for callers that want to know (tests, benchmarks).
+struct TraceResult {
+    long passes = 0;
+    TraceEnd end = TraceEnd::leftArea;
+    bool plotted = false;  // whether any pixel was put
+    int lastX = 0;         // the last pixel put
+    int lastY = 0;
+    int endX = 0;  // the point of the final pass, tested but never plotted
+    int endY = 0;
+};
 
 void prepareTrajectory(App& app);
 void storeLineRecord(App& app);
-void traceTrajectory(App& app);
+// passLimit is there for callers that want only the start of a line.
+TraceResult traceTrajectory(App& app, long passLimit = maxTracePasses);
 void advanceNextLine(App& app);
 void advanceLineColour(App& app);
 
@@ -20,7 +44,14 @@ double vectorLength(double a, double b);
 double coulombTerm(const SimulationState& state);
 double acceleration(const SimulationState& state, double c);
 
-// Nearest integer, halves to the even neighbour.
+// Values beyond this (and NaN) round to +-roundLimit, so coordinates far
+// off the screen stay far off the screen instead of overflowing. Large
+// enough to be off any surface, small enough that x + radius and the like
+// cannot overflow either.
+constexpr int roundLimit = 1 << 20;
+
+// Nearest integer, halves to the even neighbour, clamped to +-roundLimit
+// (NaN gives +roundLimit).
 int roundHalfEven(double value);
 
 }  // namespace kf

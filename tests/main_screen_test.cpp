@@ -50,9 +50,9 @@ TEST_F(MainScreen, FrameAndDrawingAreaLeaveEachOtherAlone) {
     g.bar(0, 0, 639, 479);
     drawMainFrame(app);
     struct Px { int x, y, c; };
-    for (const Px& p : {Px{0, 0, 15}, Px{0, 479, 15}, Px{639, 0, 8}, Px{638, 0, 15}, Px{639, 479, 8},
-                        Px{1, 478, 15}, Px{638, 1, 8}, Px{165, 4, 8}, Px{635, 4, 15}, Px{165, 475, 8},
-                        Px{166, 474, 15}, Px{634, 5, 15}, Px{166, 5, 8}, Px{300, 2, 7}, Px{637, 3, 7},
+    for (const Px& p : {Px{0, 0, 15}, Px{0, 478, 15}, Px{0, 479, 8}, Px{639, 0, 8}, Px{638, 0, 15}, Px{639, 479, 8},
+                        Px{1, 478, 8}, Px{638, 1, 8}, Px{165, 4, 8}, Px{635, 4, 8}, Px{165, 475, 8}, Px{635, 5, 15}, Px{634, 474, 15},
+                        Px{166, 474, 8}, Px{634, 5, 8}, Px{166, 5, 8}, Px{300, 2, 7}, Px{637, 3, 7},
                         Px{636, 476, 7}, Px{164, 477, 7}, Px{400, 240, 9}, Px{167, 6, 9}, Px{633, 473, 9}}) {
         EXPECT_EQ(g.getPixel(p.x, p.y), p.c) << p.x << "," << p.y;
     }
@@ -65,7 +65,9 @@ TEST_F(MainScreen, FrameAndDrawingAreaLeaveEachOtherAlone) {
     EXPECT_EQ(g.getPixel(633, 473), 3);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
-            if (x < 167 || x > 633 || y < 6 || y > 473) ASSERT_EQ(g.getPixel(x, y), framed[y * 640 + x]);
+            if (x < 167 || x > 633 || y < 6 || y > 473) {
+                ASSERT_EQ(g.getPixel(x, y), framed[y * 640 + x]);
+            }
 }
 
 TEST_F(MainScreen, StatusPanelValuesAlignAndRedrawCleanly) {

@@ -87,7 +87,8 @@ TEST(MouseDriverTest, PointerIsDrawnOverTheScreenNotIntoIt) {
     std::uint16_t shape[32] = {};
     shape[0] = 0x7FFF;   // row 0: leftmost pixel forced black, the rest shows through
     shape[16] = 0x8000;  // ... made white by the cursor mask
-    shape[17] = 0x8000;  // row 1: shows through, inverted
+    shape[1] = 0xFFFF;   // row 1: shows through ...
+    shape[17] = 0x8000;  // ... and the leftmost pixel inverted
     m.setCursor(0, 0, shape);
     m.setPosition(10, 10);
     Surface& s = tp.surface();

@@ -43,8 +43,16 @@ TEST_F(Startup, MissingDriverNamesTheFolderAndEndsWithZero) {
     EXPECT_EQ(console(), "Konnte Grafiktreiber im aktuellen Pfad \"" + dir.string() + "\" nicht finden!\n");
 }
 
+TEST_F(Startup, OtherBgiFilePassesTheTestButGraphicsFindsNoDriver) {
+    std::ofstream(dir / "EGAVGA.BGI") << "some other driver";
+    EXPECT_EQ(runKernflug(tp), -3);
+    EXPECT_EQ(console(),
+              "ACHTUNG! Es ist der Grafikfehler Nr. 3 aufgetreten:\n"
+              "    - Die Grafiktreiber-Datei konnte nicht gefunden werden!\n");
+}
+
 TEST_F(Startup, DriverWithoutSignatureIsGraphicsErrorFour) {
-    std::ofstream(dir / "KAPUTT.BGI") << "not a driver";
+    std::ofstream(dir / "VGA16.BGI") << "not a driver";
     EXPECT_EQ(runKernflug(tp), -4);
     EXPECT_EQ(console(),
               "ACHTUNG! Es ist der Grafikfehler Nr. 4 aufgetreten:\n"

@@ -1,0 +1,195 @@
+#include "dialogs/parameter_dialog.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "dialogs/info_dialogs.h"
+#include "shell/app.h"
+#include "shell/main_screen.h"
+#include "sim/scene.h"
+#include "sim/trajectory.h"
+#include "ui/numeric_field.h"
+
+namespace kf {
+
+std::optional<double> numberFromText(const Text& text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t body = i;
+    bool digits = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, digits = true;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, digits = true;
+    } else if (!digits) {
+        return std::nullopt;
+    }
+    if (i != text.size() || i == body) return std::nullopt;
+    return digits ? std::strtod(text.c_str(), nullptr) : 0.0;
+}
+
+namespace {
+
+// Limits as they are applied; the limit lines on the dialog describe them
+// loosely.
+constexpr double minVx = 1.0, maxVx = 100.0;
+constexpr double minP = -231.0, maxP = 231.0;
+constexpr int maxDelay = 5;
+
+// A text that is no number counts as 0 where the limits refuse 0 anyway.
+double valueOf(const Text& text) { return numberFromText(text).value_or(0.0); }
+
+void buildDialog(App& app) {
+    Surface& g = app.gfx;
+    openDialog(app, 170, 20, 498, 310);
+
+    const int x = midpoint(170, 495);
+    g.outTextXY(x, 46, cp437("Bitte auswählen und neuen Wert einge-"));
+    g.outTextXY(x, 63, cp437("ben, aber folgende Grenzwerte beachten:"));
+    g.outTextXY(x, 210, cp437("Erlaubt sind: \"0\"-\"9\" \"-\" \"+\" \".\" \",\""));
+    g.outTextXY(x, 224, cp437("Bei [ESC] bzw. rechter Maustaste oder"));
+    g.outTextXY(x, 238, cp437("falscher Eingabe bleibt der alte Wert."));
+    g.outTextXY(x, 252, cp437("Die Eingabe mit [ENTER] bestätigen,"));
+    g.outTextXY(x, 266, cp437("bei \"p (Maus)\" mit linker Maustaste."));
+
+    const int okayX = midpoint(170, 498);
+    defineButton(app, 10, cp437("Okay"), 0, okayX - 37, 283, okayX + 37, 302);
+    defineButton(app, 11, cp437("vx"), 0, 178, 80, 252, 99);
+    defineButton(app, 12, cp437("Ekin"), 0, 178, 105, 252, 124);
+    defineButton(app, 13, cp437("delay"), 0, 178, 130, 252, 149);
+    defineButton(app, 14, cp437("p (Zahl)"), 0, 178, 155, 252, 174);
+    defineButton(app, 15, cp437("p (Maus)"), 0, 178, 180, 252, 199);
+    for (int id = 10; id <= 15; ++id) drawButton(app, id);
+
+    g.setTextJustify(centreText, vCentreText);
+    const int limitX = midpoint(260, 495);
+    g.outTextXY(limitX, 90, cp437("0 % < vx ≤ 100 %"));
+    g.outTextXY(limitX, 115, app.sim.particle.charge == 2 ? cp437("1.9 MeV < Ekin ≤ 19 MeV")
+                                                          : cp437("0.26 MeV < Ekin ≤ 2.6 MeV"));
+    g.outTextXY(limitX, 140, cp437("0 ≤ delay ≤ 5"));
+    g.outTextXY(limitX, 165, cp437("-231.0 fm ≤ p ≤ 231.0 fm"));
+    g.outTextXY(limitX, 190, app.sim.viewName == cp437("oben") ? cp437("p zw. linkem/rechtem Rand")
+                                                               : cp437("nur unter Ansicht:\"OBEN\"!"));
+    g.setTextJustify(leftText, topText);
+
+    app.dialog.outerSavedPointer = app.dialog.savedPointer;
+    mouseShow(app);
+}
+
+void editVx(App& app) {
+    SimulationState& s = app.sim;
+    const Text text = readNumericField(app, 1);
+    const double value = valueOf(text);
+    if (!text.empty() && minVx <= value && value <= maxVx) s.vx = value;
+    s.ekin = s.particle.charge == 2 ? s.vx * 1.9 / 10 : s.vx * 0.26 / 10;
+    drawStatusPanel(app);
+}
+
+void editEkin(App& app) {
+    SimulationState& s = app.sim;
+    const Text text = readNumericField(app, 2);
+    const double value = valueOf(text);
+    if (s.particle.charge == 2 && !text.empty() && 1.9 <= value && value <= 19) {
+        s.ekin = value;
+        s.vx = s.ekin / 1.9 * 10;
+    } else if (s.particle.charge == -1 && !text.empty() && 0.26 <= value && value <= 2.6) {
+        s.ekin = value;
+        s.vx = s.ekin / 0.26 * 10;
+    }
+    drawStatusPanel(app);
+}
+
+// For delay and p a text that is no number keeps the old value, as the
+// help lines promise; "0" itself is a number and is taken.
+void editDelay(App& app) {
+    SimulationState& s = app.sim;
+    const std::optional<double> value = numberFromText(readNumericField(app, 3));
+    if (value && 0 <= *value && *value <= maxDelay) s.delay = static_cast<std::uint8_t>(*value);
+    drawStatusPanel(app);
+}
+
+void editP(App& app) {
+    SimulationState& s = app.sim;
+    const std::optional<double> value = numberFromText(readNumericField(app, 4));
+    if (value && minP <= *value && *value <= maxP) {
+        drawStartMarker(app, s.p, *value);
+        s.p = *value;
+    } else {
+        drawStartMarker(app, s.p, s.p);
+    }
+    drawStatusPanel(app);
+}
+
+// The dialog steps aside and the pointer runs along row 469 above the start
+// marker; the left button takes the column, the right one keeps p.
+void pickPWithMouse(App& app) {
+    SimulationState& s = app.sim;
+    Surface& g = app.gfx;
+    closeDialog(app, 170, 20);
+    mouseSetXRange(app, panelRight + 5, static_cast<std::uint16_t>(app.maxX - 8));
+    mouseSetYRange(app, static_cast<std::uint16_t>(app.maxY - 10), static_cast<std::uint16_t>(app.maxY - 10));
+    const int n = roundHalfEven(s.p);
+    mouseSetPosition(app, static_cast<std::uint16_t>(n + 400), static_cast<std::uint16_t>(app.maxY - 10));
+    mouseShow(app);
+
+    int previous = n;
+    int current = n;
+    do {
+        mouseReadState(app);
+        if (app.mouse.x - 400 != previous) {
+            mouseHide(app);
+            clearNumericField(app, 4);
+            current = app.mouse.x - 400;
+            g.outTextXY(48, 330, intToText(static_cast<std::int16_t>(current)));
+            drawStartMarker(app, previous, current);
+            previous = current;
+            mouseShow(app);
+        }
+    } while (app.mouse.buttons != 1 && app.mouse.buttons != 2);
+
+    if (app.mouse.buttons == 1)
+        s.p = current;
+    else
+        drawStartMarker(app, current, s.p);
+    drawStatusPanel(app);
+
+    // The reopened dialog saves this, so its "Okay" brings the pointer back
+    // to where it stood before the first opening.
+    app.mouse.x = static_cast<std::int16_t>(app.dialog.outerSavedPointer.x);
+    app.mouse.y = static_cast<std::int16_t>(app.dialog.outerSavedPointer.y);
+}
+
+}  // namespace
+
+void showParameterDialog(App& app) {
+    buildDialog(app);
+    for (;;) {
+        waitForButton(app, 10, 15);
+        switch (app.selectedButton) {
+        case 10:
+            mouseHide(app);
+            app.dialog.savedPointer = app.dialog.outerSavedPointer;
+            closeDialog(app, 170, 20);
+            mouseShow(app);
+            return;
+        case 11: editVx(app); break;
+        case 12: editEkin(app); break;
+        case 13: editDelay(app); break;
+        case 14: editP(app); break;
+        case 15:
+            mouseHide(app);
+            if (app.sim.viewName != cp437("oben")) {
+                closeDialog(app, 170, 20);
+                mouseShow(app);
+                showNotice(app);
+            } else {
+                pickPWithMouse(app);
+            }
+            buildDialog(app);
+            break;
+        default: break;
+        }
+    }
+}
+
+}  // namespace kf

@@ -1,0 +1,100 @@
+#include "dialogs/view_dialog.h"
+
+#include <numbers>
+
+#include "shell/app.h"
+#include "shell/main_screen.h"
+#include "sim/line_command.h"
+#include "sim/scene.h"
+
+namespace kf {
+
+namespace {
+
+constexpr int left = 170, top = 40, right = 340, bottom = 166;
+constexpr int okay = 9, cancel = 10, fromAbove = 11, oblique = 12;
+
+// Where the chosen name starts, behind the 8-character caption at x 182.
+constexpr int nameX = 246, nameRow = 126;
+
+void buildDialog(App& app) {
+    Surface& g = app.gfx;
+    openDialog(app, left, top, right, bottom);
+
+    const int x = midpoint(left, right - 3);
+    g.outTextXY(x, 66, cp437("Bitte wählen Sie"));
+    g.outTextXY(x, 78, cp437("eine Perspektive:"));
+
+    defineButton(app, okay, cp437("Okay"), 0, 178, 139, 252, 158);
+    defineButton(app, cancel, cp437("Abbruch"), 0, 255, 139, 329, 158);
+    defineButton(app, fromAbove, cp437("von oben"), 0, 178, 90, 252, 109);
+    defineButton(app, oblique, cp437("schräg"), 0, 255, 90, 329, 109);
+    for (int id = okay; id <= oblique; ++id) drawButton(app, id);
+
+    g.outTextXY(182, 114, cp437("vorher: ") + app.sim.viewName);
+    g.outTextXY(182, nameRow, cp437("jetzt : ") + app.sim.viewName);
+}
+
+// Every line below nextLine is drawn again in the new view, without the
+// plotting pause; the user's delay is back in force after each line.
+void replayStoredLines(App& app) {
+    SimulationState& s = app.sim;
+    const int end = s.nextLine;
+    for (int i = 1; i < end; ++i) {
+        s.savedDelay = s.delay;
+        s.delay = 0;
+        replayLine(app, i);
+        mouseHide(app);
+        s.delay = s.savedDelay;
+        drawStatusPanel(app);
+        mouseShow(app);
+    }
+}
+
+}  // namespace
+
+void showViewDialog(App& app) {
+    SimulationState& s = app.sim;
+    buildDialog(app);
+    Text viewName = truncated(s.viewName, 6);
+    std::int16_t angleDeg = s.viewAngleDeg;
+    mouseShow(app);
+
+    for (;;) {
+        waitForButton(app, okay, oblique);
+        switch (app.selectedButton) {
+            case fromAbove:
+            case oblique: {
+                Surface& g = app.gfx;
+                // The old name is erased by writing it again in the dialog's white.
+                g.setColor(15);
+                g.outTextXY(nameX, nameRow, viewName);
+                const bool above = app.selectedButton == fromAbove;
+                viewName = truncated(above ? cp437("oben") : cp437("schräg"), 6);
+                angleDeg = above ? 0 : 15;
+                g.setColor(0);
+                g.outTextXY(nameX, nameRow, viewName);
+                break;
+            }
+            case cancel:
+                closeDialog(app, left, top);
+                return;
+            case okay:
+                s.viewName = viewName;
+                s.viewAngleDeg = angleDeg;
+                s.viewAngle = s.viewAngleDeg * std::numbers::pi / 180;
+                closeDialog(app, left, top);
+                clearDrawingArea(app);
+                drawScene(app);
+                replayStoredLines(app);
+                mouseHide(app);
+                drawStatusPanel(app);
+                mouseShow(app);
+                return;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace kf

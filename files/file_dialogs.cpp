@@ -1,0 +1,146 @@
+#include "files/file_dialogs.h"
+
+#include "files/slot_format.h"
+#include "files/slot_io.h"
+#include "shell/app.h"
+#include "shell/graphics_startup.h"
+#include "shell/main_screen.h"
+#include "sim/line_command.h"
+#include "sim/scene.h"
+
+namespace kf {
+
+namespace {
+
+// The error boxes share one look: the slot's label in the title and in the
+// second line, "Okay" to close, and the pointer back at the "Datei" button.
+void showFileError(App& app, const char* headline, const char* verbLine, const char* lastLine) {
+    Surface& g = app.gfx;
+    openDialog(app, 170, 40, 374, 134);
+    const int x = midpoint(170, 371);
+    const Text& label = app.buttons[app.selectedButton].label;
+    g.outTextXY(x, 66, cp437(headline));
+    g.outTextXY(x, 80, cp437("Die ") + label + cp437(verbLine));
+    g.outTextXY(x, 94, cp437(lastLine));
+    g.setTextJustify(leftText, topText);
+    defineButton(app, 9, cp437("Okay"), 0, 233, 107, 307, 126);
+    drawButton(app, 9);
+    mouseShow(app);
+    waitForButton(app, 9, 9);
+    app.dialog.savedPointer = app.dialog.outerSavedPointer;
+    closeDialog(app, 170, 40);
+}
+
+// A file's first record decides the nucleus; an unknown atomic number
+// changes only the number, the look stays.
+void takeNucleus(SimulationState& s, int z) {
+    if (const auto nucleus = nucleusForZ(z))
+        s.nucleus = *nucleus;
+    else
+        s.nucleus.z = static_cast<std::uint8_t>(z);
+}
+
+}  // namespace
+
+void showFileDialog(App& app) {
+    Surface& g = app.gfx;
+    openDialog(app, 170, 40, 374, 178);
+    const int x = midpoint(170, 371);
+    g.outTextXY(x, 66, cp437("Wollen Sie eine Datei..."));
+    g.outTextXY(x, 107, cp437("oder doch wieder zurück?"));
+    g.outTextXY(x, 121, cp437("(SICHERN kann vorhandene"));
+    g.outTextXY(x, 135, cp437("Dateien überschreiben!)"));
+    const int m = midpoint(170, 374);
+    defineButton(app, 10, cp437("Zurück"), 0, m - 37, 151, m + 37, 170);
+    defineButton(app, 11, cp437("Laden"), 0, 178, 80, 252, 99);
+    defineButton(app, 12, cp437("Sichern"), 0, 289, 80, 363, 99);
+    for (int id = 10; id <= 12; ++id) drawButton(app, id);
+    app.dialog.outerSavedPointer = app.dialog.savedPointer;
+    mouseShow(app);
+    waitForButton(app, 10, 12);
+    const int choice = app.selectedButton;
+    closeDialog(app, 170, 40);
+    if (choice == 11) showSlotChooser(app, SlotDirection::load);
+    if (choice == 12) showSlotChooser(app, SlotDirection::save);
+}
+
+void showSlotChooser(App& app, SlotDirection direction) {
+    Surface& g = app.gfx;
+    openDialog(app, 170, 40, 420, 340);
+    g.outTextXY(midpoint(170, 417), 66, cp437("Wählen Sie eine Datei aus..."));
+    for (int i = 1; i <= slotCount; ++i) {
+        g.setTextJustify(centreText, topText);
+        const bool used = fileExists(app, slotFileName(app.currentDirectory, i));
+        g.outTextXY(midpoint(265, 417), 25 * i + 66, cp437(used ? "Datei belegt" : "unbenutzt"));
+    }
+    const int m = midpoint(170, 417);
+    defineButton(app, 9, cp437("Zurück"), 0, m - 37, 313, m + 37, 332);
+    for (int k = 1; k <= slotCount; ++k)
+        defineButton(app, 9 + k, cp437("Datei ") + Text(1, static_cast<char>('0' + k)), 0, 178, 25 * k + 59,
+                     252, 25 * k + 78);
+    for (int id = 9; id <= 18; ++id) drawButton(app, id);
+    app.dialog.savedPointer = app.dialog.outerSavedPointer;
+    mouseShow(app);
+    waitForButton(app, 9, 18);
+    closeDialog(app, 170, 40);
+    if (app.selectedButton == 9) return;
+    const int slot = app.selectedButton - 9;
+    if (direction == SlotDirection::save)
+        saveSlot(app, slot);
+    else
+        loadSlot(app, slot);
+}
+
+// The new content goes to a temporary file that replaces the slot file only
+// when it is complete; a failure leaves the old file, the drawing and the
+// state as they were and says so.
+void saveSlot(App& app, int slot) {
+    const SaveResult result =
+        saveSlotFile(app.platform.files(), slotFileName(app.currentDirectory, slot), recordsToSave(app.sim));
+    if (!result.ok()) showFileError(app, "!Fehler beim Sichern!", " konnte", "nicht gesichert werden!");
+}
+
+void loadSlot(App& app, int slot) {
+    const LoadResult result = loadSlotFile(app.platform.files(), slotFileName(app.currentDirectory, slot));
+    if (result.status == LoadStatus::notOpened) {
+        showLoadError(app);
+        return;
+    }
+    // Checked before anything changes: a damaged file leaves the drawing.
+    if (result.status == LoadStatus::damaged) {
+        showFileError(app, "!Fehler beim Laden!", " ist", "leider beschädigt!");
+        return;
+    }
+
+    replayRecords(app, result.records);
+    drawStatusPanel(app);
+
+    if (result.status == LoadStatus::readError)
+        showFileError(app, "!Fehler beim Laden!", " konnte", "nicht gelesen werden!");
+}
+
+void replayRecords(App& app, const std::vector<LineRecord>& records) {
+    SimulationState& s = app.sim;
+    s.nextLine = 1;
+    s.delay = 0;
+    takeNucleus(s, records.empty() ? s.lines[1].z : records.front().z);
+    clearDrawingArea(app);
+    drawScene(app);
+
+    int count = 0;
+    for (const LineRecord& record : records) {
+        ++count;
+        s.lines[count] = record;
+        s.chargeFactor = record.chargeFactor;
+        s.particle = particleForChargeFactor(s.chargeFactor);
+        replayLine(app, count);
+    }
+    // After a full table the ring starts again at 1, as after the 50th line.
+    s.nextLine = static_cast<std::uint8_t>(count + 1 > lineSlots ? 1 : count + 1);
+}
+
+void showLoadError(App& app) {
+    showFileError(app, "!Fehler beim Laden!", " konnte", "nicht gefunden werden!");
+}
+
+}  // namespace kf

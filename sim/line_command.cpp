@@ -1,0 +1,40 @@
+#include "sim/line_command.h"
+
+#include "shell/app.h"
+#include "shell/main_screen.h"
+#include "sim/scene.h"
+#include "sim/trajectory.h"
+
+namespace kf {
+
+void simulateLine(App& app) {
+    SimulationState& s = app.sim;
+    if (s.vx == 0.0) return;
+    prepareTrajectory(app);
+    storeLineRecord(app);
+    // The pointer stays hidden for the whole line; drawStartMarker's own
+    // hide and show nest inside.
+    mouseHide(app);
+    drawStartMarker(app, s.p, s.p);
+    traceTrajectory(app);
+    advanceNextLine(app);
+    advanceLineColour(app);
+    drawMainFrame(app);
+    drawStatusPanel(app);
+    mouseShow(app);
+}
+
+void replayLine(App& app, int slot) {
+    SimulationState& s = app.sim;
+    const LineRecord& record = s.lines[slot];
+    s.previousP = s.p;
+    s.nextLine = static_cast<std::uint8_t>(slot);
+    s.lineColour = record.colour;
+    s.vx = record.vx;
+    s.p = record.p;
+    s.timeScale = record.timeScale;
+    simulateLine(app);
+    drawStartMarker(app, s.previousP, s.p);
+}
+
+}  // namespace kf

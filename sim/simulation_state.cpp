@@ -1,0 +1,70 @@
+#include "sim/simulation_state.h"
+
+#include <stdexcept>
+
+namespace kf {
+
+namespace {
+
+const std::array<ParticleType, 2>& particles() {
+    static const std::array<ParticleType, 2> table{{
+        {-1, truncated(cp437("Elektron"), 10), 0.0015},
+        {2, truncated(cp437("α-Teilchen"), 10), 10.0},
+    }};
+    return table;
+}
+
+const std::array<NucleusType, 4>& nuclei() {
+    static const std::array<NucleusType, 4> table{{
+        {29, truncated(cp437("Kupfer"), 6), 6, 6},
+        {47, truncated(cp437("Silber"), 6), 8, 9},
+        {78, truncated(cp437("Platin"), 6), 12, 15},
+        {79, truncated(cp437("Gold"), 6), 14, 16},
+    }};
+    return table;
+}
+
+}  // namespace
+
+const ParticleType& particleTable(int index) {
+    if (index < 1 || index > 2) throw std::out_of_range("particleTable index");
+    return particles()[static_cast<std::size_t>(index - 1)];
+}
+
+const NucleusType& nucleusTable(int index) {
+    if (index < 1 || index > 4) throw std::out_of_range("nucleusTable index");
+    return nuclei()[static_cast<std::size_t>(index - 1)];
+}
+
+void setDefaultState(SimulationState& state) {
+    state = SimulationState{};
+    state.viewName = truncated(cp437("oben"), 6);
+    state.particle = particleTable(2);
+    state.nucleus = nucleusTable(4);
+    state.vx = 50.0;
+    state.timeScale = 1.0;
+    state.p = 25.0;
+    state.sceneDepth = 234.0;
+    state.delay = 0;
+    state.lineColour = 0;
+    state.nextLine = 1;
+    state.ekin = state.vx * 1.9 / 10;
+    state.lines[state.nextLine] = {state.lineColour, state.vx,        state.p,
+                                   state.chargeFactor, state.timeScale, state.nucleus.z};
+}
+
+double energyFactor(const ParticleType& particle) {
+    return particle.charge == 2 ? 1.9 : 0.26;
+}
+
+const ParticleType& particleForChargeFactor(double chargeFactor) {
+    return chargeFactor == -625.0 ? particleTable(1) : particleTable(2);
+}
+
+std::optional<NucleusType> nucleusForZ(int z) {
+    for (const NucleusType& nucleus : nuclei())
+        if (nucleus.z == z) return nucleus;
+    return std::nullopt;
+}
+
+}  // namespace kf

@@ -1,0 +1,170 @@
+#include "sim/trajectory.h"
+
+#include <cmath>
+
+#include "shell/app.h"
+
+namespace kf {
+
+namespace {
+
+// The force terms as free functions of the position, so the pass loop
+// works on locals with exactly the operations of the public functions.
+inline double lengthOf(double a, double b) { return std::sqrt(a * a + b * b); }
+
+inline double coulombAt(double z, double chargeFactor, double r) {
+    return z * chargeFactor / (r * r);
+}
+
+inline double accelerationAt(double coulomb, double massFactor, double c, double r) {
+    return coulomb / massFactor * c / r;
+}
+
+constexpr long progressInterval = 1024;
+
+}  // namespace
+
+int roundHalfEven(double value) {
+    if (!(value < roundLimit)) return roundLimit;  // also NaN
+    if (value <= -roundLimit) return -roundLimit;
+    return static_cast<int>(std::nearbyint(value));
+}
+
+double vectorLength(double a, double b) { return lengthOf(a, b); }
+
+double coulombTerm(const SimulationState& state) {
+    return coulombAt(state.nucleus.z, state.chargeFactor,
+                     vectorLength(state.posAlong, state.posAcross));
+}
+
+double acceleration(const SimulationState& state, double c) {
+    return accelerationAt(coulombTerm(state), state.particle.massFactor, c,
+                          vectorLength(state.posAlong, state.posAcross));
+}
+
+void prepareTrajectory(App& app) {
+    SimulationState& s = app.sim;
+    s.chargeFactor = s.particle.charge * 625.0;
+    if (s.particle.charge == -1) {
+        s.posAlong = -23.6;
+        s.velAlong = s.vx * 10.0;
+        s.timeStep = s.timeScale / 100000.0;
+    } else {
+        s.posAlong = -23.4;
+        s.velAlong = s.vx;
+        s.timeStep = s.timeScale / 1000.0;
+    }
+    s.posAcross = s.p / 10.0;
+    s.sceneDepth = 234.0;
+    s.velAcross = 0.0;
+}
+
+void storeLineRecord(App& app) {
+    SimulationState& s = app.sim;
+    s.lines[s.nextLine] = {s.lineColour, s.vx, s.p, s.chargeFactor, s.timeScale, s.nucleus.z};
+}
+
+TraceResult traceTrajectory(App& app, long passLimit) {
+    SimulationState& state = app.sim;
+    Surface& gfx = app.gfx;
+    Platform& platform = app.platform;
+
+    // The loop runs on locals; the state gets the last values at the end.
+    const double sinA = std::sin(state.viewAngle);
+    const double cosA = std::cos(state.viewAngle);
+    const double z = state.nucleus.z;
+    const double chargeFactor = state.chargeFactor;
+    const double massFactor = state.particle.massFactor;
+    const double dt = state.timeStep;
+    const int colour = state.lineColour;
+    const unsigned delay = state.delay;
+    double posAlong = state.posAlong;
+    double posAcross = state.posAcross;
+    double velAlong = state.velAlong;
+    double velAcross = state.velAcross;
+    double viewU = state.viewU;
+    double viewV = state.viewV;
+    double viewW = state.sceneDepth;
+
+    TraceResult result;
+    long passes = 0;
+    for (;;) {
+        // The first pass would plot row 234 - 10 * 234, far above the
+        // screen, so only later passes plot.
+        if (passes > 0) {
+            const int x = roundHalfEven(10 * viewV + 400);
+            const int y = roundHalfEven(234 - 10 * viewW);
+            gfx.putPixel(x, y, colour);
+            result.lastX = x;
+            result.lastY = y;
+            result.plotted = true;
+        }
+        ++passes;
+
+        const double r = lengthOf(posAlong, posAcross);
+        const double coulomb = coulombAt(z, chargeFactor, r);
+        velAlong = velAlong + accelerationAt(coulomb, massFactor, posAlong, r) * dt;
+        velAcross = velAcross + accelerationAt(coulomb, massFactor, posAcross, r) * dt;
+        posAlong = posAlong + velAlong * dt;
+        posAcross = posAcross + velAcross * dt;
+        viewU = posAlong * cosA - posAcross * sinA;
+        viewV = posAcross * cosA + posAlong * sinA;
+        viewW = viewU * cosA + viewW * sinA;
+
+        if (delay > 0) platform.delayMs(delay);
+
+        if (10 * viewU + 234 <= -25 || 10 * viewU >= 228 || 10 * viewV - 234 >= -1 ||
+            10 * viewV + 234 <= 1) {
+            result.end = TraceEnd::leftArea;
+            break;
+        }
+        // At r = 0 the force is 0/0; a near miss can overflow. Either leaves
+        // NaN or infinity in the view, which no stop test catches.
+        if (!std::isfinite(viewU + viewV + viewW)) {
+            result.end = TraceEnd::nonFinite;
+            break;
+        }
+        if (passes >= passLimit) {
+            result.end = TraceEnd::passLimit;
+            break;
+        }
+        if (passes % progressInterval == 0) platform.progress();
+    }
+
+    state.posAlong = posAlong;
+    state.posAcross = posAcross;
+    state.velAlong = velAlong;
+    state.velAcross = velAcross;
+    state.viewU = viewU;
+    state.viewV = viewV;
+    state.viewW = viewW;
+    result.passes = passes;
+    result.endX = roundHalfEven(10 * viewV + 400);
+    result.endY = roundHalfEven(234 - 10 * viewW);
+    return result;
+}
+
+void advanceNextLine(App& app) {
+    SimulationState& s = app.sim;
+    s.nextLine = s.nextLine < lineSlots ? s.nextLine + 1 : 1;
+}
+
+void advanceLineColour(App& app) {
+    SimulationState& s = app.sim;
+    const int colour = s.lineColour;
+    const int nucleusColour = s.nucleus.colour;
+    int next;
+    if (colour == 1)
+        next = 4;
+    else if (colour == 6 || colour == 7 || colour == 8)
+        next = 9;
+    else if (colour == 15)
+        next = 0;
+    else if (colour == nucleusColour - 1)
+        next = nucleusColour + 1;
+    else
+        next = colour + 1;
+    s.lineColour = static_cast<std::uint8_t>(next);
+}
+
+}  // namespace kf

@@ -1,0 +1,43 @@
+#pragma once
+// The program as start-up leaves it, in-process, for tests of one command.
+#include <vector>
+
+#include "shell/app.h"
+#include "shell/graphics_startup.h"
+#include "shell/startup.h"
+#include "test_platform.h"
+
+namespace kf::test {
+
+struct ProgramFixture {
+    TestPlatform tp;
+    App app{tp};
+    Surface& g = tp.surface();
+
+    ProgramFixture() {
+        app.maxX = 639;
+        app.maxY = 479;
+        mouseReset(app);
+        mouseSetCursor(app, 8, 8, mouseCursorShape);
+        mouseSetXRange(app, 0, 637);
+        mouseSetYRange(app, 0, 477);
+        mouseSetPosition(app, 83, 60);
+        defineMenuButtons(app);
+        setDefaultState(app.sim);
+        drawFirstScreen(app);
+        mouseShow(app);
+    }
+
+    // As if menu button id had just been clicked at its centre.
+    void clickedMenu(int id) {
+        const Button& b = app.buttons[id];
+        app.selectedButton = static_cast<std::uint8_t>(id);
+        app.mouse.x = midpoint(b.x1, b.x2);
+        app.mouse.y = midpoint(b.y1, b.y2);
+        tp.mouse().setPosition(app.mouse.x, app.mouse.y);
+    }
+
+    std::vector<std::uint8_t> screen() const { return {g.pixels(), g.pixels() + 640 * 480}; }
+};
+
+}  // namespace kf::test

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "sim/simulation_state.h"
+
+namespace kf {
+namespace {
+
+TEST(SimulationStateTest, DefaultsReplaceWhateverWasThere) {
+    SimulationState s;
+    s.viewAngleDeg = 15;
+    s.viewAngle = 0.26;
+    s.chargeFactor = -625.0;
+    s.posAlong = 3.0;
+    s.viewW = 7.0;
+    s.nextLine = 17;
+    s.lines[30] = {5, 1.0, 2.0, 3.0, 4.0, 29};
+    setDefaultState(s);
+
+    EXPECT_EQ(s.viewName, "oben");
+    EXPECT_EQ(s.viewAngleDeg, 0);
+    EXPECT_EQ(s.viewAngle, 0.0);
+    EXPECT_EQ(s.particle.charge, 2);
+    EXPECT_EQ(s.particle.name, "\xE0-Teilchen");
+    EXPECT_EQ(s.nucleus.z, 79);
+    EXPECT_EQ(s.nucleus.name, "Gold");
+    EXPECT_EQ(s.vx, 50.0);
+    EXPECT_EQ(s.p, 25.0);
+    EXPECT_EQ(s.timeScale, 1.0);
+    EXPECT_EQ(s.sceneDepth, 234.0);
+    EXPECT_EQ(s.delay, 0);
+    EXPECT_EQ(s.lineColour, 0);
+    EXPECT_EQ(s.nextLine, 1);
+    EXPECT_DOUBLE_EQ(s.ekin, 9.5);
+    EXPECT_EQ(s.chargeFactor, 0.0);
+    EXPECT_EQ(s.posAlong, 0.0);
+    EXPECT_EQ(s.viewW, 0.0);
+    EXPECT_EQ(s.lines[1], (LineRecord{0, 50.0, 25.0, 0.0, 1.0, 79}));
+    for (int i = 2; i <= lineSlots; ++i) EXPECT_EQ(s.lines[i], LineRecord{}) << "slot " << i;
+}
+
+TEST(SimulationStateTest, Tables) {
+    EXPECT_EQ(particleTable(1).charge, -1);
+    EXPECT_EQ(particleTable(1).name, "Elektron");
+    EXPECT_EQ(particleTable(1).massFactor, 0.0015);
+    EXPECT_EQ(particleTable(2).charge, 2);
+    EXPECT_EQ(particleTable(2).massFactor, 10.0);
+
+    struct Row { int z; const char* name; int colour; int radius; };
+    const Row rows[] = {{29, "Kupfer", 6, 6}, {47, "Silber", 8, 9}, {78, "Platin", 12, 15}, {79, "Gold", 14, 16}};
+    for (int i = 1; i <= 4; ++i) {
+        const Row& row = rows[i - 1];
+        const NucleusType& n = nucleusTable(i);
+        EXPECT_EQ(n.z, row.z);
+        EXPECT_EQ(n.name, row.name);
+        EXPECT_EQ(n.colour, row.colour);
+        EXPECT_EQ(n.radius, row.radius);
+        const auto found = nucleusForZ(row.z);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->name, row.name);
+    }
+    EXPECT_THROW(nucleusTable(0), std::out_of_range);
+    EXPECT_THROW(particleTable(3), std::out_of_range);
+}
+
+TEST(SimulationStateTest, LookupsByValue) {
+    EXPECT_EQ(particleForChargeFactor(-625.0).name, "Elektron");
+    EXPECT_EQ(particleForChargeFactor(1250.0).charge, 2);
+    EXPECT_EQ(particleForChargeFactor(0.0).charge, 2);  // the start-up record
+    EXPECT_EQ(particleForChargeFactor(-625.0000001).charge, 2);
+
+    EXPECT_EQ(nucleusForZ(47)->name, "Silber");
+    EXPECT_FALSE(nucleusForZ(80).has_value());
+    EXPECT_FALSE(nucleusForZ(0).has_value());
+    EXPECT_FALSE(nucleusForZ(79 + 256).has_value());
+
+    EXPECT_EQ(energyFactor(particleTable(2)), 1.9);
+    EXPECT_EQ(energyFactor(particleTable(1)), 0.26);
+    EXPECT_DOUBLE_EQ(50 * energyFactor(particleTable(1)) / 10, 1.3);
+}
+
+}  // namespace
+}  // namespace kf
