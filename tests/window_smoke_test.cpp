@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/png_writer.h"
 #include "platform/sdl/window_geometry.h"
 #include "platform/surface.h"
 #include "tests/headless_harness.h"
@@ -197,6 +198,54 @@ protected:
         return screen;
     }
 
+    // How far the window's picture is from what the headless runner shows.
+    struct ScreenDifference {
+        int pixels = -1;  // -1: no screenshot
+        int left = 640, top = 480, right = -1, bottom = -1;
+        bool none() const { return pixels == 0; }
+        std::string describe() const {
+            return std::to_string(pixels) + " pixels differ in " + std::to_string(left) + ".." +
+                   std::to_string(right) + " x " + std::to_string(top) + ".." + std::to_string(bottom);
+        }
+    };
+
+    // What the user sees after the input commands of `script`, the
+    // pointer included: the window puts its pointer on the same pixel.
+    std::vector<std::uint8_t> headlessShot(const std::string& script) {
+        const test::RunResult run = folder.runScript(script + "shot expected.png\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::uint8_t> shown;
+        int w = 0, h = 0;
+        EXPECT_TRUE(readPngAsIndices(folder.path("expected.png").string(), shown, w, h));
+        return shown;
+    }
+
+    // The picture may take a moment to come; waits up to 15 s for it.
+    ScreenDifference waitForScreen(const std::vector<std::uint8_t>& expected) {
+        ScreenDifference d;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        do {
+            const std::vector<int> shown = shownScreen();
+            if (shown.size() == expected.size()) {
+                d = ScreenDifference{};
+                d.pixels = 0;
+                for (int y = 0; y < 480; ++y)
+                    for (int x = 0; x < 640; ++x) {
+                        const std::size_t i = static_cast<std::size_t>(y * 640 + x);
+                        if (shown[i] == expected[i]) continue;
+                        ++d.pixels;
+                        d.left = std::min(d.left, x);
+                        d.top = std::min(d.top, y);
+                        d.right = std::max(d.right, x);
+                        d.bottom = std::max(d.bottom, y);
+                    }
+                if (d.none()) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return d;
+    }
+
     // Clicks the screen pixel (x, y) through the X server.
     void click(int x, int y) {
         const window::Point at = window::pixelCentre(pictureRect(windowW, windowH), x, y);
@@ -219,47 +268,37 @@ protected:
 
 TEST_F(WindowSmoke, ShowsTheFirstScreenAndEndsWhenAskedToQuit) {
     // What the headless runner sees of the first screen.
-    const test::RunResult headless = folder.runScript("dump start.bin\n");
-    ASSERT_EQ(headless.status, 0) << headless.err;
-    const std::vector<std::uint8_t> expected = folder.readDump("start.bin");
+    const std::vector<std::uint8_t> expected = headlessShot("");
 
     ASSERT_TRUE(startProgram()) << "no window";
     EXPECT_EQ(windowW, 1280);  // twice the size on a 1600x1200 desktop
     EXPECT_EQ(windowH, 960);
 
-    // The picture may take a moment; the pointer is the only difference
-    // allowed, a 16x16 patch wherever it stands.
-    int differing = -1;
-    int left = 0, top = 0, right = 0, bottom = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    do {
-        const std::vector<int> shown = shownScreen();
-        if (shown.size() != expected.size()) continue;
-        differing = 0;
-        left = 640, top = 480, right = -1, bottom = -1;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y * 640 + x);
-                if (shown[i] == expected[i]) continue;
-                ++differing;
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x);
-                bottom = std::max(bottom, y);
-            }
-        if (differing <= 256 && right - left < 16 && bottom - top < 16) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    } while (std::chrono::steady_clock::now() < deadline);
-    EXPECT_GE(differing, 0) << "no screenshot";
-    EXPECT_LE(differing, 256);
-    EXPECT_LT(right - left, 16) << left << ".." << right;
-    EXPECT_LT(bottom - top, 16) << top << ".." << bottom;
+    const ScreenDifference difference = waitForScreen(expected);
+    EXPECT_TRUE(difference.none()) << difference.describe();
 
     // SDL turns SIGTERM into the same quit event as closing the window.
     program.signal(SIGTERM);
     const test::RunResult ended = program.wait(15);
     EXPECT_FALSE(ended.timedOut);
     EXPECT_EQ(ended.status, 0) << ended.err;
+}
+
+TEST_F(WindowSmoke, TypedKeysReachTheProgram) {
+    // "Faktoren", "delay", 3, Enter, "Okay": the status panel shows d = 3.
+    const std::vector<std::uint8_t> expected =
+        headlessShot("click 43 45\nclick 215 139\ntype 3\nkey Enter\nclick 334 292\n");
+
+    ASSERT_TRUE(startProgram()) << "no window";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click(43, 45);
+    click(215, 139);
+    tool("xdotool", {"type", "3"});
+    tool("xdotool", {"key", "Return"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    click(334, 292);
+    const ScreenDifference difference = waitForScreen(expected);
+    EXPECT_TRUE(difference.none()) << difference.describe();
 }
 
 TEST_F(WindowSmoke, ClicksReachTheProgram) {
