@@ -53,6 +53,6 @@ int main(int argc, char** argv) {
     constexpr int size = 128;
     std::vector<std::uint8_t> icon(size * size);
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) icon[y * size + x] = static_cast<std::uint8_t>(app.gfx.getPixel(336 + x, 190 + y));
+        for (int x = 0; x < size; ++x) icon[y * size + x] = static_cast<std::uint8_t>(app.gfx.getPixel(336 + x, 214 + y));
     return kf::writeIndexedPng(argv[1], icon.data(), size, size) ? 0 : 1;
 }
