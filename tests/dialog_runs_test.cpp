@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "headless_harness.h"
+#include "screen_checks.h"
 
 namespace kf {
 namespace {
 
 using Dump = std::vector<std::uint8_t>;
 
-int at(const Dump& d, int x, int y) { return d.at(static_cast<std::size_t>(y * 640 + x)); }
-
+using test::at;
 // Menu buttons and the dialog buttons used below, by their centres.
 constexpr const char* start = "click 43 15\n";
 constexpr const char* ansicht = "click 123 15\n";

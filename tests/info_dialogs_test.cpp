@@ -7,37 +7,13 @@
 
 #include "dialogs/info_dialogs.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 
 namespace kf {
 namespace {
 
-// Compares the cells a text covers with the same text written on a clean
-// reference surface, so a wrong character, blank or position shows.
-::testing::AssertionResult showsText(const Surface& g, int x, int y, int hJustify, const Text& text,
-                                     int ink = 0, int paper = 15) {
-    const int w = 8 * static_cast<int>(text.size());
-    const int left = hJustify == leftText ? x : x - w / 2;
-    Surface ref;
-    ref.setFillStyle(1, paper);
-    ref.bar(left, y, left + w - 1, y + 7);
-    ref.setColor(ink);
-    ref.setTextJustify(hJustify, topText);
-    ref.outTextXY(x, y, text);
-    for (int row = y; row < y + 8; ++row)
-        for (int column = left; column < left + w; ++column)
-            if (g.getPixel(column, row) != ref.getPixel(column, row))
-                return ::testing::AssertionFailure() << "\"" << utf8FromCp437(text) << "\" differs at ("
-                                                     << column << ", " << row << ")";
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult sameScreen(const std::vector<std::uint8_t>& expected,
-                                      const std::vector<std::uint8_t>& actual) {
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        if (expected[i] != actual[i])
-            return ::testing::AssertionFailure() << "first difference at (" << i % 640 << ", " << i / 640 << ")";
-    return ::testing::AssertionSuccess();
-}
+using test::sameRegion;
+using test::showsText;
 
 struct Case {
     const char* name;
@@ -95,7 +71,7 @@ TEST_F(InfoDialogs, OnlyAClickOnOkayClosesAndTheScreenComesBack) {
         c.show(app);
 
         EXPECT_TRUE(tp.events.empty());
-        EXPECT_TRUE(sameScreen(before, screen()));
+        EXPECT_TRUE(sameRegion(before, screen()));
         EXPECT_EQ(tp.mouse().x(), pointerX);
         EXPECT_EQ(tp.mouse().y(), pointerY);
         EXPECT_TRUE(tp.mouse().visible());
@@ -112,7 +88,7 @@ TEST_F(InfoDialogs, TitleBarCarriesTheLabelClickedLast) {
         SCOPED_TRACE(c.name);
         openedBy(c);
         whileOpen([&] {
-            EXPECT_TRUE(showsText(g, midpoint(c.x1, c.x2), c.y1 + 6, centreText,
+            EXPECT_TRUE(showsText(g, midpoint(c.x1, c.x2), c.y1 + 6, centreText, topText,
                                   cp437("\" ") + cp437(c.title) + cp437(" \""), 15, 1));
         });
         tp.click(midpoint(c.x1, c.x2 - 3), c.okayTop + 9);
@@ -128,7 +104,7 @@ TEST_F(InfoDialogs, InfoTextsAndCreditsFitTheBody) {
             {167, "Thema: \"Simulation der"}, {179, "Bewegung von α-Teilchen"},
             {191, "bzw. Elektronen im"},    {203, "elektrischen Feld eines"},
             {215, "Atomkerns\""},           {235, "Programmiert von"}};
-        for (const auto& [y, text] : lines) EXPECT_TRUE(showsText(g, 400, y, centreText, cp437(text)));
+        for (const auto& [y, text] : lines) EXPECT_TRUE(showsText(g, 400, y, centreText, topText, cp437(text)));
         // The credit lines are black on white and keep clear of the blue frame.
         for (int y : {255, 275, 295, 311}) {
             int ink = 0;
@@ -183,8 +159,8 @@ TEST_F(InfoDialogs, HelpTextIsExactWithItsIndents) {
             {332, "         wieder laden."},
             {356, "BEENDEN : Hiermit kehren Sie zur DOS-"},
             {368, "         Oberfläche zurück."}};
-        for (const auto& [y, text] : lines) EXPECT_TRUE(showsText(g, 258, y, leftText, cp437(text)));
-        EXPECT_TRUE(showsText(g, 407, 384, centreText, cp437("Viel Spaß noch beim \"Simulieren\"!")));
+        for (const auto& [y, text] : lines) EXPECT_TRUE(showsText(g, 258, y, leftText, topText, cp437(text)));
+        EXPECT_TRUE(showsText(g, 407, 384, centreText, topText, cp437("Viel Spaß noch beim \"Simulieren\"!")));
     });
     tp.click(407, 407);
     showHelpDialog(app);
@@ -194,9 +170,9 @@ TEST_F(InfoDialogs, NoticeTexts) {
     defineButton(app, 15, cp437("p (Maus)"), 0, 178, 180, 252, 199);
     clickedMenu(15);
     whileOpen([&] {
-        EXPECT_TRUE(showsText(g, 293, 66, centreText, cp437("!Achtung!")));
-        EXPECT_TRUE(showsText(g, 293, 80, centreText, cp437("Diese Option steht jetzt")));
-        EXPECT_TRUE(showsText(g, 293, 94, centreText, cp437("leider nicht zur Verfügung!")));
+        EXPECT_TRUE(showsText(g, 293, 66, centreText, topText, cp437("!Achtung!")));
+        EXPECT_TRUE(showsText(g, 293, 80, centreText, topText, cp437("Diese Option steht jetzt")));
+        EXPECT_TRUE(showsText(g, 293, 94, centreText, topText, cp437("leider nicht zur Verfügung!")));
     });
     tp.click(293, 116);
     showNotice(app);

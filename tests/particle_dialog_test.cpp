@@ -7,43 +7,15 @@
 
 #include "dialogs/particle_dialog.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "shell/main_screen.h"
 #include "sim/line_command.h"
 
 namespace kf {
 namespace {
 
-::testing::AssertionResult showsText(const Surface& g, int x, int y, int vJustify, const Text& text) {
-    const int w = 8 * static_cast<int>(text.size());
-    const int top = vJustify == vCentreText ? y - 4 : y;
-    Surface ref;
-    ref.setFillStyle(1, 15);
-    ref.bar(x, top, x + w - 1, top + 7);
-    ref.setColor(0);
-    ref.setTextJustify(leftText, vJustify);
-    ref.outTextXY(x, y, text);
-    for (int row = top; row < top + 8; ++row)
-        for (int column = x; column < x + w; ++column)
-            if (g.getPixel(column, row) != ref.getPixel(column, row))
-                return ::testing::AssertionFailure() << "\"" << utf8FromCp437(text) << "\" differs at ("
-                                                     << column << ", " << row << ")";
-    return ::testing::AssertionSuccess();
-}
-
-// Pixels x1..x2 by y1..y2 of two screens.
-::testing::AssertionResult sameRegion(const std::vector<std::uint8_t>& expected,
-                                      const std::vector<std::uint8_t>& actual, int x1, int y1, int x2, int y2) {
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            if (expected[y * 640 + x] != actual[y * 640 + x])
-                return ::testing::AssertionFailure() << "first difference at (" << x << ", " << y << ")";
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult sameScreen(const std::vector<std::uint8_t>& expected,
-                                      const std::vector<std::uint8_t>& actual) {
-    return sameRegion(expected, actual, 0, 0, 639, 479);
-}
+using test::sameRegion;
+using test::showsText;
 
 struct ParticleDialog : test::ProgramFixture, ::testing::Test {
     enum { okay = 9, cancel, electron, alpha, copper, silver, platinum, gold };
@@ -134,16 +106,16 @@ TEST_F(ParticleDialog, EveryNucleusButtonPicksItsEntry) {
 TEST_F(ParticleDialog, ChoicesChangeOnlyTheCurrentLines) {
     choose({alpha, electron, gold, silver});
     whileOpen([&] {
-        EXPECT_TRUE(showsText(g, 258, 119, vCentreText, cp437("Ladung in e: -1")));
-        EXPECT_TRUE(showsText(g, 258, 144, vCentreText, cp437("Ladung in e:  2")));
+        EXPECT_TRUE(showsText(g, 258, 119, leftText, vCentreText, cp437("Ladung in e: -1")));
+        EXPECT_TRUE(showsText(g, 258, 144, leftText, vCentreText, cp437("Ladung in e:  2")));
         const std::pair<int, const char*> numbers[] = {
             {205, "Ordnungszahl:29"}, {230, "Ordnungszahl:47"}, {255, "Ordnungszahl:78"}, {280, "Ordnungszahl:79"}};
-        for (const auto& [y, text] : numbers) EXPECT_TRUE(showsText(g, 258, y, vCentreText, cp437(text)));
+        for (const auto& [y, text] : numbers) EXPECT_TRUE(showsText(g, 258, y, leftText, vCentreText, cp437(text)));
         // The names are erased to the full length of the longest one.
-        EXPECT_TRUE(showsText(g, 182, 159, topText, cp437("urspr. Teilchen: α-Teilchen")));
-        EXPECT_TRUE(showsText(g, 182, 175, topText, cp437("momentanes Teil: Elektron  ")));
-        EXPECT_TRUE(showsText(g, 182, 295, topText, cp437("urspr. Atomkern: Gold  ")));
-        EXPECT_TRUE(showsText(g, 182, 311, topText, cp437("momentaner Kern: Silber")));
+        EXPECT_TRUE(showsText(g, 182, 159, leftText, topText, cp437("urspr. Teilchen: α-Teilchen")));
+        EXPECT_TRUE(showsText(g, 182, 175, leftText, topText, cp437("momentanes Teil: Elektron  ")));
+        EXPECT_TRUE(showsText(g, 182, 295, leftText, topText, cp437("urspr. Atomkern: Gold  ")));
+        EXPECT_TRUE(showsText(g, 182, 311, leftText, topText, cp437("momentaner Kern: Silber")));
     });
     choose({cancel});
     run();
@@ -159,7 +131,7 @@ TEST_F(ParticleDialog, AbbruchAfterChoicesChangesNothing) {
     showParticleDialog(app);
 
     EXPECT_TRUE(tp.events.empty());
-    EXPECT_TRUE(sameScreen(before, screen()));
+    EXPECT_TRUE(sameRegion(before, screen()));
     EXPECT_EQ(tp.mouse().x(), pointerX);
     EXPECT_EQ(tp.mouse().y(), pointerY);
     EXPECT_TRUE(tp.mouse().visible());

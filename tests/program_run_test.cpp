@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "headless_harness.h"
+#include "screen_checks.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 
@@ -12,23 +13,10 @@ namespace kf {
 namespace {
 
 using Dump = std::vector<std::uint8_t>;
+using test::showsText;
 
-int at(const Dump& d, int x, int y) { return d.at(static_cast<std::size_t>(y * 640 + x)); }
 
-// True when `text` (code page 437) stands left/top at (x, y) in colour c:
-// every set glyph bit is c, every clear one is not.
-bool textAt(const Dump& d, int x, int y, const Text& text, int c) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto& glyph = fontGlyphs[static_cast<std::uint8_t>(text[i])];
-        for (int row = 0; row < 8; ++row)
-            for (int col = 0; col < 8; ++col) {
-                const bool set = glyph[row] & (0x80 >> col);
-                if ((at(d, x + 8 * static_cast<int>(i) + col, y + row) == c) != set) return false;
-            }
-    }
-    return true;
-}
-
+using test::at;
 struct ProgramRun : ::testing::Test {
     test::Fixture fixture;
     test::RunResult run(const std::string& script) { return fixture.runScript(script); }
@@ -58,14 +46,14 @@ TEST_F(ProgramRun, FirstScreenIsComplete) {
     // Label anchors: "Kern" centred on 400 with its bottom row at 214 (the y
     // axis runs through its third letter), "y" at (402, 6), status texts
     // left at their columns.
-    EXPECT_TRUE(textAt(d, 384, 207, "Ke", 14));
-    EXPECT_TRUE(textAt(d, 402, 6, "y", 0));
-    EXPECT_TRUE(textAt(d, 5, 136, "Ausgangswerte:", 0));
-    EXPECT_TRUE(textAt(d, 7, 156, "Teilchen:", 0));
-    EXPECT_TRUE(textAt(d, 82, 227, "50.000", 0)) << "right-aligned at 130";
-    EXPECT_TRUE(textAt(d, 130, 397, " 1", 0));
-    EXPECT_TRUE(textAt(d, 23, 12, "Start", 0)) << "label centred on 43, top at y1 + 6";
-    EXPECT_TRUE(textAt(d, 14, 454, cp437("Das Kernflug-Team"), 0));
+    EXPECT_TRUE(showsText(d, 384, 207, leftText, topText, "Ke", 14, 3));
+    EXPECT_TRUE(showsText(d, 402, 6, leftText, topText, "y", 0, 3));
+    EXPECT_TRUE(showsText(d, 5, 136, leftText, topText, "Ausgangswerte:", 0, 7));
+    EXPECT_TRUE(showsText(d, 7, 156, leftText, topText, "Teilchen:", 0, 7));
+    EXPECT_TRUE(showsText(d, 130, 227, rightText, topText, "50.000", 0, 7)) << "right-aligned at 130";
+    EXPECT_TRUE(showsText(d, 130, 397, leftText, topText, " 1", 0, 7));
+    EXPECT_TRUE(showsText(d, 43, 12, centreText, topText, "Start", 0, 7)) << "label centred on 43, top at y1 + 6";
+    EXPECT_TRUE(showsText(d, 82, 454, centreText, topText, cp437("Das Kernflug-Team"), 0, 7));
 }
 
 TEST_F(ProgramRun, OneStartDrawsTheDefaultLine) {
@@ -73,7 +61,7 @@ TEST_F(ProgramRun, OneStartDrawsTheDefaultLine) {
     const Dump before = dump("before.bin"), after = dump("after.bin");
     EXPECT_EQ(at(after, 425, 468), 0);
     EXPECT_EQ(at(after, 633, 330), 0);
-    EXPECT_TRUE(textAt(after, 130, 397, " 2", 0));
+    EXPECT_TRUE(showsText(after, 130, 397, leftText, topText, " 2", 0, 7));
     // The frame is whole again and the panel column unchanged but for the
     // number. (The frame's redraw also paints its own colours over the ends
     // of the panel separators in columns 0, 1 and 165.)
@@ -94,7 +82,7 @@ TEST_F(ProgramRun, ElevenStartsRunThroughTheGoldColours) {
     const int colours[] = {0, 1, 4, 5, 6, 9, 10, 11, 12, 13, 15, 0};
     for (int i = 1; i <= 12; ++i)
         EXPECT_EQ(at(dump("line" + std::to_string(i) + ".bin"), 425, 468), colours[i - 1]) << "line " << i;
-    EXPECT_TRUE(textAt(dump("line12.bin"), 130, 397, "13", 0));
+    EXPECT_TRUE(showsText(dump("line12.bin"), 130, 397, leftText, topText, "13", 0, 7));
 }
 
 TEST_F(ProgramRun, QuitAnsweredNoLeavesEverythingAsItWas) {
@@ -142,11 +130,10 @@ TEST_F(ProgramRun, NoMouseShowsThreeLinesAndWaitsForOneKey) {
     const auto result = run("mouse none\ndump message.bin\nkey x\ndump never.bin\n");
     EXPECT_EQ(result.status, 0);
     const Dump d = dump("message.bin");
-    // Centred both ways on column 319: the first line's cells span rows 26..33.
     const Text first = cp437("Leider ist keine Maus vorhanden.");
-    EXPECT_TRUE(textAt(d, 319 - 4 * static_cast<int>(first.size()), 26, first, 15));
+    EXPECT_TRUE(showsText(d, 319, 30, centreText, vCentreText, first, 15, 0));
     const Text second = cp437("Sie können das Programm nur mit einer Maus benützen!");
-    EXPECT_TRUE(textAt(d, 319 - 4 * static_cast<int>(second.size()), 66, second, 15));
+    EXPECT_TRUE(showsText(d, 319, 70, centreText, vCentreText, second, 15, 0));
     EXPECT_FALSE(fixture.exists("never.bin"));
 }
 

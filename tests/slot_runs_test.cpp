@@ -5,26 +5,15 @@
 #include <filesystem>
 
 #include "headless_harness.h"
-#include "platform/surface.h"
+#include "screen_checks.h"
 
 namespace kf {
 namespace {
 
 using Dump = std::vector<std::uint8_t>;
+using test::showsText;
 
-int at(const Dump& d, int x, int y) { return d.at(static_cast<std::size_t>(y * 640 + x)); }
-
-bool textAt(const Dump& d, int x, int y, const std::string& text, int c) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto& glyph = fontGlyphs[static_cast<std::uint8_t>(text[i])];
-        for (int row = 0; row < 8; ++row)
-            for (int col = 0; col < 8; ++col)
-                if ((at(d, x + 8 * static_cast<int>(i) + col, y + row) == c) != bool(glyph[row] & (0x80 >> col)))
-                    return false;
-    }
-    return true;
-}
-
+using test::at;
 const std::string datei = "click 43 105\n";
 const std::string laden = "click 215 90\n";
 const std::string sichern = "click 326 90\n";
@@ -49,7 +38,7 @@ TEST(SlotRuns, WhatOneRunSavesTheNextLoadsBack) {
             if (y >= 466 && y <= 474) continue;
             ASSERT_EQ(at(loaded, x, y), at(saved, x, y)) << x << "," << y;
         }
-    EXPECT_TRUE(textAt(loaded, 130, 397, " 4", 0));
+    EXPECT_TRUE(showsText(loaded, 130, 397, leftText, topText, " 4", 0, 7));
 }
 
 TEST(SlotRuns, ErrorBoxesNameTheSlot) {
@@ -60,12 +49,11 @@ TEST(SlotRuns, ErrorBoxesNameTheSlot) {
                                           "dump damaged.bin\nclick 270 116\ndump after.bin\n");
     ASSERT_EQ(result.status, 0) << result.err;
     const Dump missing = fixture.readDump("missing.bin"), damaged = fixture.readDump("damaged.bin");
-    // Centred on 270: "!Fehler beim Laden!" (19 cells), "Die Datei 5 konnte" (18 cells).
-    EXPECT_TRUE(textAt(missing, 270 - 76, 66, "!Fehler beim Laden!", 0));
-    EXPECT_TRUE(textAt(missing, 270 - 72, 80, "Die Datei 5 konnte", 0));
-    EXPECT_TRUE(textAt(missing, 270 - 88, 94, "nicht gefunden werden!", 0));
-    EXPECT_TRUE(textAt(missing, 272 - 44, 46, "\" Datei 5 \"", 15)) << "title";
-    EXPECT_TRUE(textAt(damaged, 270 - 60, 80, "Die Datei 3 ist", 0));
+    EXPECT_TRUE(showsText(missing, 270, 66, centreText, topText, "!Fehler beim Laden!"));
+    EXPECT_TRUE(showsText(missing, 270, 80, centreText, topText, "Die Datei 5 konnte"));
+    EXPECT_TRUE(showsText(missing, 270, 94, centreText, topText, "nicht gefunden werden!"));
+    EXPECT_TRUE(showsText(missing, 272, 46, centreText, topText, "\" Datei 5 \"", 15, 1)) << "title";
+    EXPECT_TRUE(showsText(damaged, 270, 80, centreText, topText, "Die Datei 3 ist"));
     EXPECT_EQ(fixture.readDump("after.bin"), fixture.readDump("before.bin"));
     EXPECT_EQ(std::filesystem::file_size(fixture.path("Kernflug.003")), 30u);
 }

@@ -8,6 +8,7 @@
 
 #include "dialogs/view_dialog.h"
 #include "program_fixture.h"
+#include "screen_checks.h"
 #include "shell/main_screen.h"
 #include "sim/line_command.h"
 #include "sim/scene.h"
@@ -15,30 +16,8 @@
 namespace kf {
 namespace {
 
-::testing::AssertionResult showsText(const Surface& g, int x, int y, const Text& text) {
-    const int w = 8 * static_cast<int>(text.size());
-    Surface ref;
-    ref.setFillStyle(1, 15);
-    ref.bar(x, y, x + w - 1, y + 7);
-    ref.setColor(0);
-    ref.setTextJustify(leftText, topText);
-    ref.outTextXY(x, y, text);
-    for (int row = y; row < y + 8; ++row)
-        for (int column = x; column < x + w; ++column)
-            if (g.getPixel(column, row) != ref.getPixel(column, row))
-                return ::testing::AssertionFailure() << "\"" << utf8FromCp437(text) << "\" differs at ("
-                                                     << column << ", " << row << ")";
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult sameRegion(const std::vector<std::uint8_t>& expected,
-                                      const std::vector<std::uint8_t>& actual, int x1, int y1, int x2, int y2) {
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            if (expected[y * 640 + x] != actual[y * 640 + x])
-                return ::testing::AssertionFailure() << "first difference at (" << x << ", " << y << ")";
-    return ::testing::AssertionSuccess();
-}
+using test::sameRegion;
+using test::showsText;
 
 struct ViewDialog : test::ProgramFixture, ::testing::Test {
     enum { okay = 9, cancel, fromAbove, oblique };
@@ -135,11 +114,11 @@ TEST_F(ViewDialog, StoredLinesAreReplayedInOrderWithoutDelay) {
 TEST_F(ViewDialog, ChoicesRewriteOnlyTheCurrentName) {
     choose({oblique, fromAbove, oblique});
     whileOpen([&] {
-        EXPECT_TRUE(showsText(g, 182, 114, cp437("vorher: oben  ")));
-        EXPECT_TRUE(showsText(g, 182, 126, cp437("jetzt : schräg")));
+        EXPECT_TRUE(showsText(g, 182, 114, leftText, topText, cp437("vorher: oben  ")));
+        EXPECT_TRUE(showsText(g, 182, 126, leftText, topText, cp437("jetzt : schräg")));
     });
     choose({fromAbove});
-    whileOpen([&] { EXPECT_TRUE(showsText(g, 182, 126, cp437("jetzt : oben  "))); });
+    whileOpen([&] { EXPECT_TRUE(showsText(g, 182, 126, leftText, topText, cp437("jetzt : oben  "))); });
     choose({cancel});
     run();
 }
