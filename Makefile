@@ -8,7 +8,7 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
-.PHONY: deps build run test test-default test-sanitize bench clean
+.PHONY: deps build run test test-default test-sanitize bench demo clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -42,6 +42,14 @@ bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	build/bench/bench/kernflug_bench
+
+# A scripted lesson through the headless runner; its pictures go to demo/.
+demo: build
+	rm -rf build/demo-run && mkdir -p build/demo-run demo
+	cp build/default/data/VGA16.BGI build/demo-run/
+	cd build/demo-run && ../default/kernflug-headless ../../tools/demo/lesson.txt
+	cp build/demo-run/*.png demo/
+	@echo "Pictures in demo/:"; ls demo
 
 clean:
 	rm -rf build

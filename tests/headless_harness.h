@@ -51,6 +51,13 @@ public:
     // is killed (with everything it started) and reported as timed out.
     RunResult wait(double timeoutSeconds);
 
+    // Asks the child to end (SIGTERM), so it can clean up after itself;
+    // kills it when it has not ended after graceSeconds.
+    RunResult terminate(double graceSeconds = 5) {
+        signal(SIGTERM);
+        return wait(graceSeconds);
+    }
+
     // True while the child has not ended.
     bool running();
     pid_t pid() const { return pid_; }

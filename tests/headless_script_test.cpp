@@ -309,13 +309,21 @@ TEST(HeadlessRunner, ExitStatusIsTheProgramsOwn) {
         EXPECT_EQ(run.err, "");
         EXPECT_FALSE(folder.exists("never.bin"));
     }
-    {
-        // A driver file of the wrong kind: graphics error -4, status 252.
+    // Graphics errors end with the negative result as the status byte.
+    struct DriverCase {
+        const char* file;
+        const char* content;
+        int status;
+        const char* number;
+    };
+    for (const DriverCase& c : {DriverCase{"VGA16.BGI", "not a driver", 252, "Nr. 4 "},
+                                DriverCase{"EGAVGA.BGI", "KFBGI1\r\n", 253, "Nr. 3 "}}) {
         test::Fixture folder(false);
-        folder.writeFile("VGA16.BGI", "not a driver");
+        folder.writeFile(c.file, c.content);
         const test::RunResult run = folder.runScript("pointer\n");
-        EXPECT_EQ(run.status, 252);
-        EXPECT_NE(run.out.find("Nr. 4"), std::string::npos) << run.out;
+        EXPECT_EQ(run.status, c.status) << c.file;
+        EXPECT_NE(run.out.find(c.number), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "");
     }
     {
         // Without a mouse the program waits for one key and ends.

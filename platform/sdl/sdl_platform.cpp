@@ -200,6 +200,12 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
                 event.window.event == SDL_WINDOWEVENT_SHOWN)
                 redraw_ = true;
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The texture's content may be gone: upload it again.
+            shown_ = Shown{};
+            redraw_ = true;
+            break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) handAt(event.motion.x, event.motion.y);
             break;
