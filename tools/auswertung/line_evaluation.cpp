@@ -13,6 +13,12 @@ namespace kf {
 
 namespace {
 
+// The start position and velocity the integrator gives a line, in model units.
+struct StartValues {
+    Vec2 position;
+    Vec2 velocity;
+    double k = 0.0;
+};
 
 void applySetup(App& app, const LineSetup& setup) {
     setDefaultState(app.sim);
@@ -39,14 +45,6 @@ double energyOf(Vec2 position, Vec2 velocity, double k) {
 }
 
 }  // namespace
-
-StartValues startValues(const LineSetup& setup) {
-    OffscreenPlatform platform;
-    App app(platform);
-    applySetup(app, setup);
-    prepareTrajectory(app);
-    return currentStart(app.sim);
-}
 
 LineEvaluation evaluateLine(const LineSetup& setup) {
     LineEvaluation result;

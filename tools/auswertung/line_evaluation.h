@@ -54,12 +54,4 @@ LineEvaluation evaluateLine(const LineSetup& setup);
 // the results is the order of the setups.
 std::vector<LineEvaluation> evaluateLines(const std::vector<LineSetup>& setups);
 
-// The start position and velocity the integrator gives a line, in model units.
-struct StartValues {
-    Vec2 position;
-    Vec2 velocity;
-    double k = 0.0;
-};
-StartValues startValues(const LineSetup& setup);
-
 }  // namespace kf
