@@ -31,15 +31,6 @@ void showFileError(App& app, const char* headline, const char* verbLine, const c
     closeDialog(app, 170, 40);
 }
 
-// A file's first record decides the nucleus; an unknown atomic number
-// changes only the number, the look stays.
-void takeNucleus(SimulationState& s, int z) {
-    if (const auto nucleus = nucleusForZ(z))
-        s.nucleus = *nucleus;
-    else
-        s.nucleus.z = static_cast<std::uint8_t>(z);
-}
-
 }  // namespace
 
 void showFileDialog(App& app) {
@@ -123,7 +114,7 @@ void replayRecords(App& app, const std::vector<LineRecord>& records) {
     SimulationState& s = app.sim;
     s.nextLine = 1;
     s.delay = 0;
-    takeNucleus(s, records.empty() ? s.lines[1].z : records.front().z);
+    s.nucleus = nucleusOfFile(s.nucleus, records.empty() ? s.lines[1].z : records.front().z);
     clearDrawingArea(app);
     drawScene(app);
 

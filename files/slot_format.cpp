@@ -104,4 +104,10 @@ std::vector<LineRecord> recordsToSave(const SimulationState& state) {
     return records;
 }
 
+NucleusType nucleusOfFile(NucleusType current, int z) {
+    if (const auto known = nucleusForZ(z)) return *known;
+    current.z = static_cast<std::uint8_t>(z);
+    return current;
+}
+
 }  // namespace kf

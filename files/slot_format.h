@@ -42,4 +42,9 @@ std::string slotFileName(const std::string& currentDirectory, int slot);
 // position 1 alone when nextLine is 1. Never more than the table's 50.
 std::vector<LineRecord> recordsToSave(const SimulationState& state);
 
+// The nucleus a load puts in force for a file whose first record carries z:
+// the table entry of a known atomic number; for an unknown one only the
+// number changes and the current nucleus keeps its look.
+NucleusType nucleusOfFile(NucleusType current, int z);
+
 }  // namespace kf

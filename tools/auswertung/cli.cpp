@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "files/slot_format.h"
 #include "files/slot_io.h"
 #include "platform/png_writer.h"
 #include "platform/text.h"
@@ -262,12 +263,7 @@ void warnAboutLongFile(const LoadedFile& file, const std::string& path, std::ost
 // each record's charge factor, vx, p and the time scale as stored.
 std::vector<TableRow> rowsOfRecords(const std::vector<LineRecord>& records) {
     NucleusType nucleus = nucleusTable(4);  // in force at start-up
-    if (!records.empty()) {
-        if (const auto known = nucleusForZ(records.front().z))
-            nucleus = *known;
-        else
-            nucleus.z = records.front().z;
-    }
+    if (!records.empty()) nucleus = nucleusOfFile(nucleus, records.front().z);
     std::vector<TableRow> rows;
     std::vector<LineSetup> drawn;
     std::vector<std::size_t> drawnRow;
