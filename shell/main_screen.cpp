@@ -125,6 +125,7 @@ void drawStatusPanel(App& app) {
 // A value exactly halfway between two thousandths goes the way the C
 // library's conversion takes it (to the nearer binary value, ties to even).
 Text realToText(double value) {
+    if (value == 0.0) value = 0.0;  // a typed "-0" is no negative value
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.3f", value);
     return truncated(buffer, 255);

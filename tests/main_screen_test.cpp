@@ -14,7 +14,7 @@ TEST(ValueFormatting, RealToTextHasThreeDecimalsAndNoPadding) {
     struct Case { double value; const char* text; };
     for (const Case& c : {Case{50.0, "50.000"}, Case{-231.0, "-231.000"}, Case{0.0, "0.000"},
                           Case{5.0, "5.000"}, Case{100.0, "100.000"}, Case{9.5, "9.500"},
-                          Case{12.3456, "12.346"}, Case{1.3, "1.300"}}) {
+                          Case{12.3456, "12.346"}, Case{1.3, "1.300"}, Case{-0.0, "0.000"}}) {
         EXPECT_EQ(realToText(c.value), c.text) << c.value;
     }
 }
