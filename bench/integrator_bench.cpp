@@ -2,9 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "sim/trajectory.h"
 
@@ -20,6 +22,15 @@ inline void keep(double& v) {
 #else
     benchmark::DoNotOptimize(v);
 #endif
+}
+
+// roundHalfEven as trajectory.cpp has it, here so that it inlines as it
+// does there; the benchmark compares the pixels to catch a difference.
+inline int roundToPixel(double value) {
+    if (!(value < roundLimit)) return roundLimit;
+    if (value <= -roundLimit) return -roundLimit;
+    constexpr double shift = 0x1.8p52;
+    return static_cast<int>((value + shift) - shift);
 }
 
 // What traceTrajectory starts from, taken after prepareTrajectory.
@@ -57,10 +68,9 @@ RunEnd bareLoop(const RunStart& s, long fixedPasses, Surface& gfx) {
     double posAlong = s.posAlong, posAcross = s.posAcross, velAlong = s.velAlong, velAcross = s.velAcross;
     double viewU = 0, viewV = 0, viewW = s.viewW;
     long passes = 0;
+    int plotX = 0, plotY = 0;
+    bool pointWaiting = false;
     for (;;) {
-        if constexpr (plot) {
-            if (passes > 0) gfx.putPixel(roundHalfEven(10 * viewV + 400), roundHalfEven(234 - 10 * viewW), colour);
-        }
         ++passes;
         const double r = std::sqrt(posAlong * posAlong + posAcross * posAcross);
         const double coulomb = z * chargeFactor / (r * r);
@@ -73,6 +83,9 @@ RunEnd bareLoop(const RunStart& s, long fixedPasses, Surface& gfx) {
             viewV = posAcross * cosA + posAlong * sinA;
             viewW = viewU * cosA + viewW * sinA;
         }
+        if constexpr (plot) {
+            if (pointWaiting) gfx.putPixel(plotX, plotY, colour);
+        }
         if constexpr (stops) {
             if (10 * viewU + 234 <= -25 || 10 * viewU >= 228 || 10 * viewV - 234 >= -1 || 10 * viewV + 234 <= 1)
                 break;
@@ -81,6 +94,11 @@ RunEnd bareLoop(const RunStart& s, long fixedPasses, Surface& gfx) {
         } else {
             if constexpr (view) keep(viewV);
             if (passes >= fixedPasses) break;
+        }
+        if constexpr (plot) {
+            plotX = roundToPixel(10 * viewV + 400);
+            plotY = roundToPixel(234 - 10 * viewW);
+            pointWaiting = true;
         }
     }
     return {posAlong, posAcross, velAlong, velAcross, viewU, viewV, viewW, passes};
@@ -120,7 +138,9 @@ void integratorBenchmark(benchmark::State& state, const BenchLine* line, Variant
     BenchApp bench;
     App& app = bench.app;
     setUpLine(app, *line);
+    app.gfx.clearDevice();
     const RunEnd real = traceOnce(app);
+    const std::vector<std::uint8_t> realPixels(app.gfx.pixels(), app.gfx.pixels() + screenWidth * screenHeight);
     if (real.passes >= maxTracePasses) {
         state.SkipWithError("the line never leaves the drawing area");
         return;
@@ -134,7 +154,10 @@ void integratorBenchmark(benchmark::State& state, const BenchLine* line, Variant
     } else {
         prepareTrajectory(app);
         const RunStart start = startOf(app.sim);
-        if (!matches(variant, runVariant(variant, start, real.passes, app.gfx), real)) {
+        app.gfx.clearDevice();
+        if (!matches(variant, runVariant(variant, start, real.passes, app.gfx), real) ||
+            (variant == Variant::plot &&
+             !std::equal(realPixels.begin(), realPixels.end(), app.gfx.pixels()))) {
             state.SkipWithError("the bare loop does not reproduce traceTrajectory");
             return;
         }
