@@ -78,11 +78,12 @@ void integratorRows(const CollectingReporter& reporter) {
         const double ratio = floor / real;
         row("integrator: " + name, format("%.1f M passes/s (%.2f ns/pass)", 1e3 / real, real),
             format("floor %.1f M passes/s (%.2f ns/pass)", 1e3 / floor, floor), format("%.3f of floor", ratio),
-            format(">= 0.90 of floor: ", 0) + verdict(ratio >= 0.9));
+            std::string(">= 0.90 of floor: ") + verdict(ratio >= 0.9));
         if (physics > 0 && stops > 0 && plot > 0)
-            row("&nbsp;&nbsp;between floor and integrator",
-                format("stop tests %+.2f, plot %+.2f, rest %+.2f ns/pass", stops - floor, plot - stops, real - plot),
-                format("view terms %+.2f ns/pass inside the floor", floor - physics, 0),
+            row("what stands between, " + std::string(line->key) + " (ns/pass)",
+                format("plot %+.2f, stop tests %+.2f, delay and progress tests %+.2f", plot - stops, stops - floor,
+                       real - plot),
+                format("view terms %+.2f (inside the floor)", floor - physics),
                 format("%.3f of the physics-only loop", physics / real), "");
     }
 }
