@@ -24,10 +24,18 @@ constexpr long progressInterval = 1024;
 
 }  // namespace
 
+// Adding and taking away 1.5 * 2^52 leaves the integer nearest to any value
+// under 2^51 in magnitude, halves to the even neighbour: at that size the
+// doubles are the integers, and the sum is rounded like any other. In
+// round-to-nearest, which the program never leaves, that is exactly
+// std::nearbyint, without its library call: two calls a pass made the
+// compiler spill the integrator's position around them, on the chain from
+// one pass to the next.
 int roundHalfEven(double value) {
     if (!(value < roundLimit)) return roundLimit;  // also NaN
     if (value <= -roundLimit) return -roundLimit;
-    return static_cast<int>(std::nearbyint(value));
+    constexpr double shift = 0x1.8p52;
+    return static_cast<int>((value + shift) - shift);
 }
 
 double vectorLength(double a, double b) { return lengthOf(a, b); }
@@ -88,17 +96,19 @@ TraceResult traceTrajectory(App& app, long passLimit) {
 
     TraceResult result;
     long passes = 0;
+    // Each pass plots the point the previous pass computed. It does so
+    // after its own step rather than before: nothing looks at the screen in
+    // between (the first thing that can is the wait), and the pixel's
+    // address is then known long before the position must survive the call
+    // to putPixel. Plotted first, the reload of the position after the call
+    // could be held up behind the store of the pixel, whose address was
+    // still being rounded from the very position the next step needs; that
+    // cost about a third of the loop's speed.
+    int plotX = 0;
+    int plotY = 0;
+    bool pointWaiting = false;  // no point on the first pass: it would be
+                                // on row 234 - 10 * 234, far above the screen
     for (;;) {
-        // The first pass would plot row 234 - 10 * 234, far above the
-        // screen, so only later passes plot.
-        if (passes > 0) {
-            const int x = roundHalfEven(10 * viewV + 400);
-            const int y = roundHalfEven(234 - 10 * viewW);
-            gfx.putPixel(x, y, colour);
-            result.lastX = x;
-            result.lastY = y;
-            result.plotted = true;
-        }
         ++passes;
 
         const double r = lengthOf(posAlong, posAcross);
@@ -110,6 +120,13 @@ TraceResult traceTrajectory(App& app, long passLimit) {
         viewU = posAlong * cosA - posAcross * sinA;
         viewV = posAcross * cosA + posAlong * sinA;
         viewW = viewU * cosA + viewW * sinA;
+
+        if (pointWaiting) {
+            gfx.putPixel(plotX, plotY, colour);
+            result.lastX = plotX;
+            result.lastY = plotY;
+            result.plotted = true;
+        }
 
         if (delay > 0) platform.delayMs(delay);
 
@@ -128,6 +145,9 @@ TraceResult traceTrajectory(App& app, long passLimit) {
             result.end = TraceEnd::passLimit;
             break;
         }
+        plotX = roundHalfEven(10 * viewV + 400);
+        plotY = roundHalfEven(234 - 10 * viewW);
+        pointWaiting = true;
         if (passes % progressInterval == 0) platform.progress();
     }
 
