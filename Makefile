@@ -7,7 +7,9 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
-.PHONY: deps build run test test-default test-sanitize bench clean
+PREFIX ?= /usr/local
+
+.PHONY: deps build run test test-default test-sanitize bench install clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -41,6 +43,11 @@ bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	build/bench/bench/kernflug_bench
+
+# Installs under PREFIX (and DESTDIR, for packaging): the two programs, the
+# launcher kernflug-start, the driver file, the desktop entry and the icon.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build
