@@ -8,7 +8,9 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
-.PHONY: deps build run test test-default test-sanitize bench demo clean
+PREFIX ?= /usr/local
+
+.PHONY: deps build run test test-default test-sanitize bench demo install clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -50,6 +52,11 @@ demo: build
 	cd build/demo-run && ../default/kernflug-headless ../../tools/demo/lesson.txt
 	cp build/demo-run/*.png demo/
 	@echo "Pictures in demo/:"; ls demo
+
+# Installs under PREFIX (and DESTDIR, for packaging): the two programs, the
+# launcher kernflug-start, the driver file, the desktop entry and the icon.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build

@@ -13,7 +13,7 @@
 #include "platform/png_writer.h"
 #include "platform/sdl/window_geometry.h"
 #include "platform/surface.h"
-#include "tests/headless_harness.h"
+#include "tests/xvfb_harness.h"
 
 namespace kf {
 namespace {
@@ -81,134 +81,8 @@ TEST(WindowGeometry, TwiceTheSizeWhereTheDesktopHoldsIt) {
 
 // ---- the window program under Xvfb -----------------------------------------
 
-std::optional<std::string> findTool(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        const std::string candidate = dir + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return std::nullopt;
-}
-
-bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-
-class WindowSmoke : public ::testing::Test {
+class WindowSmoke : public test::XvfbTest {
 protected:
-    static void SetUpTestSuite() {
-        for (const char* tool : {"Xvfb", "xdotool", "import", "timeout"}) {
-            const auto found = findTool(tool);
-            if (!found) {
-                missing_ = std::string(tool) + " is not installed";
-                return;
-            }
-            tools_[tool] = *found;
-        }
-        // A display number of our own: free of sockets and lock files.
-        for (int attempt = 0, n = 100 + getpid() % 500; attempt < 20; ++attempt, ++n) {
-            if (exists("/tmp/.X11-unix/X" + std::to_string(n)) || exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            server_ = new test::ChildProcess;
-            server_->start(tools_["Xvfb"], {":" + std::to_string(n), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"},
-                           "/", {}, false);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (server_->running() && !exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                   std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (server_->running() && exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-                display_ = ":" + std::to_string(n);
-                return;
-            }
-            stopServer();
-        }
-        missing_ = "Xvfb did not start";
-    }
-
-    static void TearDownTestSuite() { stopServer(); }
-
-    // Xvfb removes its socket and lock file only when it may end by itself.
-    static void stopServer() {
-        if (server_ && server_->pid() > 0) server_->terminate(5);
-        delete server_;
-        server_ = nullptr;
-    }
-
-    void SetUp() override {
-#ifndef KF_WINDOW_BIN
-        GTEST_SKIP() << "the window program is not built";
-#endif
-        if (!missing_.empty()) GTEST_SKIP() << missing_;
-    }
-
-    test::RunResult tool(const std::string& name, std::vector<std::string> args, double seconds = 20) {
-        args.insert(args.begin(), {std::to_string(static_cast<int>(seconds)), tools_[name]});
-        return test::runProgram(tools_["timeout"], args, folder.dir(), seconds + 5, {"DISPLAY=" + display_});
-    }
-
-    // Starts the program and finds its window; false when it did not show.
-    bool startProgram() {
-#ifdef KF_WINDOW_BIN
-        // The system's display libraries (D-Bus, X) keep memory to the end on
-        // purpose; in a sanitizer build that would be reported as our leak.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string asanOptions = std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0";
-        program.start(KF_WINDOW_BIN, {}, folder.dir(), {"DISPLAY=" + display_, asanOptions});
-#endif
-        const test::RunResult found = tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Kernflug"});
-        std::istringstream ids(found.out);
-        if (!(ids >> windowId)) return false;
-        const test::RunResult geometry = tool("xdotool", {"getwindowgeometry", "--shell", windowId});
-        std::istringstream lines(geometry.out);
-        std::string line;
-        while (std::getline(lines, line)) {
-            const auto eq = line.find('=');
-            if (eq == std::string::npos) continue;
-            const std::string key = line.substr(0, eq);
-            const int value = std::atoi(line.c_str() + eq + 1);
-            if (key == "X") windowX = value;
-            if (key == "Y") windowY = value;
-            if (key == "WIDTH") windowW = value;
-            if (key == "HEIGHT") windowH = value;
-        }
-        return windowW > 0 && windowH > 0;
-    }
-
-    // The screen pixels as the window shows them, read back from the X
-    // server and mapped to palette indices (-1 for any other colour).
-    std::vector<int> shownScreen() {
-        std::vector<int> screen;
-        if (tool("import", {"-window", "root", "-depth", "8", "rgb:root.rgb"}).status != 0) return screen;
-        const std::string root = folder.readFile("root.rgb");
-        if (root.size() != 1600u * 1200u * 3u) return screen;
-        const Rect picture = pictureRect(windowW, windowH);
-        screen.resize(640 * 480);
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) {
-                const window::Point at = window::pixelCentre(picture, x, y);
-                const std::size_t i = (static_cast<std::size_t>(windowY + at.y) * 1600 + windowX + at.x) * 3;
-                const std::uint32_t rgb = static_cast<std::uint32_t>(static_cast<unsigned char>(root[i])) << 16 |
-                                          static_cast<std::uint32_t>(static_cast<unsigned char>(root[i + 1])) << 8 |
-                                          static_cast<unsigned char>(root[i + 2]);
-                int index = -1;
-                for (int c = 0; c < 16; ++c)
-                    if (palette[c] == rgb) index = c;
-                screen[static_cast<std::size_t>(y * 640 + x)] = index;
-            }
-        return screen;
-    }
-
-    // How far the window's picture is from what the headless runner shows.
-    struct ScreenDifference {
-        int pixels = -1;  // -1: no screenshot
-        int left = 640, top = 480, right = -1, bottom = -1;
-        bool none() const { return pixels == 0; }
-        std::string describe() const {
-            return std::to_string(pixels) + " pixels differ in " + std::to_string(left) + ".." +
-                   std::to_string(right) + " x " + std::to_string(top) + ".." + std::to_string(bottom);
-        }
-    };
-
     // What the user sees after the input commands of `script`, the
     // pointer included: the window puts its pointer on the same pixel.
     std::vector<std::uint8_t> headlessShot(const std::string& script) {
@@ -220,50 +94,14 @@ protected:
         return shown;
     }
 
-    // The picture may take a moment to come; waits up to 15 s for it.
-    ScreenDifference waitForScreen(const std::vector<std::uint8_t>& expected) {
-        ScreenDifference d;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        do {
-            const std::vector<int> shown = shownScreen();
-            if (shown.size() == expected.size()) {
-                d = ScreenDifference{};
-                d.pixels = 0;
-                for (int y = 0; y < 480; ++y)
-                    for (int x = 0; x < 640; ++x) {
-                        const std::size_t i = static_cast<std::size_t>(y * 640 + x);
-                        if (shown[i] == expected[i]) continue;
-                        ++d.pixels;
-                        d.left = std::min(d.left, x);
-                        d.top = std::min(d.top, y);
-                        d.right = std::max(d.right, x);
-                        d.bottom = std::max(d.bottom, y);
-                    }
-                if (d.none()) break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        } while (std::chrono::steady_clock::now() < deadline);
-        return d;
-    }
-
     // Clicks the screen pixel (x, y) through the X server.
     void click(int x, int y) {
-        const window::Point at = window::pixelCentre(pictureRect(windowW, windowH), x, y);
-        tool("xdotool", {"mousemove", std::to_string(windowX + at.x), std::to_string(windowY + at.y)});
+        const window::Point at = window::pixelCentre(picture(), x, y);
+        xdotool({"mousemove", "--window", windowId, std::to_string(at.x), std::to_string(at.y)});
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        tool("xdotool", {"click", "1"});
+        xdotool({"click", "1"});
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-
-    static inline test::ChildProcess* server_ = nullptr;
-    static inline std::string display_;
-    static inline std::string missing_;
-    static inline std::map<std::string, std::string> tools_;
-
-    test::Fixture folder;
-    test::ChildProcess program;
-    std::string windowId;
-    int windowX = 0, windowY = 0, windowW = 0, windowH = 0;
 };
 
 TEST_F(WindowSmoke, ShowsTheFirstScreenAndEndsWhenAskedToQuit) {
@@ -274,7 +112,7 @@ TEST_F(WindowSmoke, ShowsTheFirstScreenAndEndsWhenAskedToQuit) {
     EXPECT_EQ(windowW, 1280);  // twice the size on a 1600x1200 desktop
     EXPECT_EQ(windowH, 960);
 
-    const ScreenDifference difference = waitForScreen(expected);
+    const test::ScreenDifference difference = waitForScreen(expected);
     EXPECT_TRUE(difference.none()) << difference.describe();
 
     // SDL turns SIGTERM into the same quit event as closing the window.
@@ -293,11 +131,11 @@ TEST_F(WindowSmoke, TypedKeysReachTheProgram) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     click(43, 45);
     click(215, 139);
-    tool("xdotool", {"type", "3"});
-    tool("xdotool", {"key", "Return"});
+    xdotool({"type", "3"});
+    xdotool({"key", "Return"});
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     click(334, 292);
-    const ScreenDifference difference = waitForScreen(expected);
+    const test::ScreenDifference difference = waitForScreen(expected);
     EXPECT_TRUE(difference.none()) << difference.describe();
 }
 

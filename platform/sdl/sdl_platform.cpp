@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <string_view>
@@ -16,9 +17,12 @@ namespace kf {
 namespace {
 
 constexpr auto frameInterval = std::chrono::milliseconds(16);
-// How long an idle read sleeps at most before it looks again; any event
-// wakes it earlier.
-constexpr int idleWaitMs = 500;
+// A wait that only an event ends: nothing in the program changes while it
+// waits for input, so there is no reason to wake up and look.
+constexpr int untilEvent = -1;
+// A range edge this close to the picture's edge is the whole screen's: the
+// hand may pass it and leave the window.
+constexpr int edgeMargin = 4;
 constexpr std::size_t screenBytes = static_cast<std::size_t>(screenWidth) * screenHeight;
 
 int mouseButtonNumber(std::uint8_t sdlButton) {
@@ -69,6 +73,11 @@ int SdlPlatform::openDisplay() {
         return -2;
     }
 
+    // For measuring the frame rate: one line on stderr per picture shown.
+    const char* frameLog = std::getenv("KF_FRAME_LOG");
+    frameLog_ = frameLog && *frameLog && std::string_view(frameLog) != "0";
+    opened_ = Clock::now();
+
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     handX_ = mouse().x();
@@ -109,7 +118,7 @@ std::uint8_t SdlPlatform::readKey() {
     pumpEvents();
     while (keys_.empty()) {
         present();
-        waitForEvent(idleWaitMs);
+        waitForEvent(untilEvent);
         pumpEvents();
     }
     presentIfDue();
@@ -139,7 +148,7 @@ void SdlPlatform::delayMs(unsigned milliseconds) {
         // Events wake the wait early; under a millisecond only a plain
         // sleep hits the deadline.
         if (left.count() >= 1)
-            waitForEvent(static_cast<int>(std::min<long long>(left.count(), idleWaitMs)));
+            waitForEvent(static_cast<int>(left.count()));
         else
             std::this_thread::sleep_until(deadline);
     }
@@ -153,7 +162,8 @@ void SdlPlatform::progress() {
 
 // The program polls the mouse in a tight loop. A read that finds nothing
 // new shows the picture and sleeps until the next event, so waiting for
-// the user costs no processor time.
+// the user costs no processor time. Every loop that reads the mouse waits
+// for a change of what it reads, so a read may block until one comes.
 void SdlPlatform::mouseRead() {
     if (!window_) return;
     followProgramPointer();
@@ -162,7 +172,7 @@ void SdlPlatform::mouseRead() {
         return;
     }
     present();
-    if (waitForEvent(idleWaitMs)) return;
+    if (waitForEvent(untilEvent)) return;
     pumpEvents(true);
 }
 
@@ -180,10 +190,12 @@ bool SdlPlatform::pumpEvents(bool stopAfterButton) {
     return any;
 }
 
-// True when the event that ended the wait was a mouse button.
+// True when the event that ended the wait was a mouse button. A negative
+// timeout waits for the next event however long it takes.
 bool SdlPlatform::waitForEvent(int timeoutMs) {
     SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, timeoutMs)) return false;
+    const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+    if (!got) return false;
     handleEvent(event);
     return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
 }
@@ -261,11 +273,29 @@ void SdlPlatform::handAt(int windowX, int windowY) {
     const double px = (windowX + 0.5) * fx;
     const double py = (windowY + 0.5) * fy;
     const window::Point at = window::screenPixelAt(rect, px, py);
+    MouseDriver& m = mouse();
+    m.hostMove(at.x, at.y);
     handX_ = at.x;
     handY_ = at.y;
-    mouse().hostMove(handX_, handY_);
+    const bool over = window::onPicture(rect, px, py);
     // Our own pointer stands in for the system's over the picture only.
-    SDL_ShowCursor(window::onPicture(rect, px, py) ? SDL_DISABLE : SDL_ENABLE);
+    SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
+
+    // Where the range stops the pointer, the system pointer is held at the
+    // edge too: otherwise the hand would run on unseen beyond it and have
+    // to come all the way back before the pointer moved again. The range of
+    // the whole screen ends just short of the picture's edges; there the
+    // hand must stay free to leave the window.
+    if (!over || SDL_GetMouseFocus() != window_) return;
+    const bool heldX = (at.x < m.minX() && m.minX() >= edgeMargin) ||
+                       (at.x > m.maxX() && m.maxX() < window::pictureWidth - edgeMargin);
+    const bool heldY = (at.y < m.minY() && m.minY() >= edgeMargin) ||
+                       (at.y > m.maxY() && m.maxY() < window::pictureHeight - edgeMargin);
+    if (!heldX && !heldY) return;
+    if (heldX) handX_ = m.x();
+    if (heldY) handY_ = m.y();
+    const window::Point target = window::pixelCentre(rect, handX_, handY_);
+    SDL_WarpMouseInWindow(window_, static_cast<int>(target.x / fx), static_cast<int>(target.y / fy));
 }
 
 // The driver's pointer follows the hand, confined to the range. When it
@@ -330,6 +360,9 @@ void SdlPlatform::present() {
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
     redraw_ = false;
+    if (frameLog_)
+        std::fprintf(stderr, "frame %.3f\n",
+                     std::chrono::duration<double, std::milli>(Clock::now() - opened_).count());
 }
 
 void SdlPlatform::presentIfDue() {

@@ -68,6 +68,8 @@ private:
     std::vector<std::uint8_t> composed_;
     std::vector<std::uint32_t> pixels_;
     Clock::time_point lastPresent_{};
+    bool frameLog_ = false;  // KF_FRAME_LOG: each present to stderr
+    Clock::time_point opened_{};
     std::deque<std::uint8_t> keys_;
     // Where the hand puts the pointer, in screen pixels, before the
     // driver's range confines it.
