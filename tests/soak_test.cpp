@@ -45,7 +45,7 @@ bool staysAsAtStartUp(int x, int y) {
 TEST(Soak, RandomRun) {
     soak::SoakOptions options;
     options.seed = static_cast<std::uint64_t>(fromEnvironment("KF_SOAK_SEED", 20261222));
-    options.events = fromEnvironment("KF_SOAK_EVENTS", 4000);
+    options.events = fromEnvironment("KF_SOAK_EVENTS", 10000);
     // Some 250 dumps at most, whatever the length.
     options.dumpEvery = static_cast<int>(std::max(40L, options.events / 4 / 250));
     options.slotsWithFiles = 2;
@@ -108,7 +108,7 @@ TEST(Soak, RandomRun) {
 
 TEST(Soak, RunnerCheckCatchesABrokenRule) {
     // (The driver itself keeps its counter at 0 at most, so a pointer shown
-    // once too often cannot be staged from here.)
+    // once too often cannot be staged from here; one left hidden can.)
     struct Case {
         const char* what;
         void (*breakIt)(App&, MouseDriver&);
@@ -116,6 +116,7 @@ TEST(Soak, RunnerCheckCatchesABrokenRule) {
     const Case cases[] = {
         {"nextLine 0", [](App& app, MouseDriver&) { app.sim.nextLine = 0; }},
         {"nextLine 51", [](App& app, MouseDriver&) { app.sim.nextLine = 51; }},
+        {"mouse read with the pointer hidden", [](App&, MouseDriver& mouse) { mouse.hide(); }},
         {"two dialogs", [](App& app, MouseDriver&) { app.dialog.openCount = 2; }},
         {"dialog without background", [](App& app, MouseDriver&) { app.dialog.openCount = 1; }},
     };
@@ -128,6 +129,7 @@ TEST(Soak, RunnerCheckCatchesABrokenRule) {
         App app(platform);
         app.sim.nextLine = 1;
         platform.setRunningApp(&app);
+        platform.mouse().show();
         mouseReadState(app);  // all well so far
         c.breakIt(app, platform.mouse());
         EXPECT_THROW(mouseReadState(app), headless::CheckFailed);

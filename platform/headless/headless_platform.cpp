@@ -75,6 +75,12 @@ void HeadlessPlatform::delayMs(unsigned milliseconds) {
 
 void HeadlessPlatform::mouseRead() {
     checkState();
+    // Every mouse wait of the program shows the pointer; one that read the
+    // mouse with it hidden would leave the user clicking blind.
+    if (options_.check && runningApp() && mouse().present() && mouse().counter() != 0)
+        throw CheckFailed{"the mouse is read with the pointer hidden (counter " + std::to_string(mouse().counter()) +
+                          ", after script line " +
+                          std::to_string(next_ > 0 ? script_.commands[next_ - 1].line : 0) + ")"};
     carryOutOutputs();
     if (next_ >= script_.commands.size()) endOfScript();
     applyNextInput();
