@@ -10,7 +10,7 @@ JOBS := $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-default test-sanitize bench demo install clean
+.PHONY: deps build run test test-default test-sanitize bench demo install fuzz soak clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -57,6 +57,30 @@ demo: build
 # launcher kernflug-start, the driver file, the desktop entry and the icon.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)"
+
+# Each libFuzzer target for FUZZ_SECONDS, on a copy of its seed corpus;
+# crashes land in build/fuzz/crashes/TARGET/ (keep one by copying it to
+# fuzz/regressions/TARGET/, where every test run replays it).
+FUZZ_SECONDS ?= 120
+FUZZ_TARGETS := slot_replay headless_script
+fuzz: deps
+	@command -v clang++-14 >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang-14 libclang-rt-14-dev
+	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKF_BUILD_FUZZ=ON -DKF_BUILD_TESTS=OFF -DKF_BUILD_WINDOW=OFF
+	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t build/fuzz/crashes/$$t && cp -n fuzz/corpus/$$t/* build/fuzz/corpus/$$t/; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  build/fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/crashes/$$t/ build/fuzz/corpus/$$t || exit 1; \
+	done
+
+# A long random run of the headless program with a new seed (printed; give
+# SOAK_SEED to repeat one).
+SOAK_EVENTS ?= 200000
+soak: build
+	@seed=$${SOAK_SEED:-$$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}; echo "soak seed $$seed, $(SOAK_EVENTS) events"; \
+	KF_SOAK_SEED=$$seed KF_SOAK_EVENTS=$(SOAK_EVENTS) build/default/tests/kernflug_tests --gtest_filter='Soak.RandomRun'
 
 clean:
 	rm -rf build

@@ -11,6 +11,8 @@
 
 namespace kf {
 
+struct App;
+
 // Key codes the program tests for.
 enum : std::uint8_t { keyBackspace = 8, keyEnter = 13, keyEscape = 27 };
 
@@ -51,10 +53,16 @@ public:
     // for the root "/".
     virtual std::string currentDirectory();
 
+    // The program's state while runKernflug runs, for a backend that checks
+    // it between inputs (the headless runner under KF_CHECK); null otherwise.
+    const App* runningApp() const { return runningApp_; }
+    void setRunningApp(const App* app) { runningApp_ = app; }
+
 private:
     Surface surface_;
     MouseDriver mouse_;
     FileSystem* files_;
+    const App* runningApp_ = nullptr;
 };
 
 }  // namespace kf

@@ -90,6 +90,13 @@ void confirmQuit(App& app) {
 
 int runKernflug(Platform& platform) {
     App app(platform);
+    // Whatever way the run ends, even by an exception of the backend, the
+    // platform must not keep pointing at the App that is gone.
+    struct Running {
+        Platform& platform;
+        ~Running() { platform.setRunningApp(nullptr); }
+    } running{platform};
+    platform.setRunningApp(&app);
     try {
         try {
             if (startGraphics(app) != 1) return 0;

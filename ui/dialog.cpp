@@ -11,6 +11,7 @@ void openDialog(App& app, int x1, int y1, int x2, int y2) {
     Surface& g = app.gfx;
     // The position of the last mouse read; the driver is not asked again.
     app.dialog.savedPointer = {app.mouse.x, app.mouse.y};
+    ++app.dialog.openCount;
 
     try {
         auto background = std::make_unique<Image>();
@@ -77,6 +78,7 @@ void closeDialog(App& app, int x1, int y1) {
                      static_cast<std::uint16_t>(app.dialog.savedPointer.y));
     mouseShow(app);
     app.dialog.background.reset();
+    --app.dialog.openCount;
 }
 
 }  // namespace kf

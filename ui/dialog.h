@@ -18,6 +18,8 @@ struct DialogState {
     std::unique_ptr<Image> background;  // held only while a dialog is open
     PointerPosition savedPointer;
     PointerPosition outerSavedPointer;
+    // Dialogs open now; the one background buffer allows no more than one.
+    int openCount = 0;
 };
 
 void openDialog(App& app, int x1, int y1, int x2, int y2);

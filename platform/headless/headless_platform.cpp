@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "platform/png_writer.h"
 #include "platform/program_exit.h"
+#include "shell/app.h"
 #include "shell/startup.h"
 
 namespace kf::headless {
@@ -49,6 +51,7 @@ void HeadlessPlatform::closeDisplay() { displayOpen_ = false; }
 bool HeadlessPlatform::keyPressed() { return !keys_.empty(); }
 
 std::uint8_t HeadlessPlatform::readKey() {
+    checkState();
     while (keys_.empty()) {
         carryOutOutputs();
         if (next_ >= script_.commands.size()) endOfScript();
@@ -71,6 +74,13 @@ void HeadlessPlatform::delayMs(unsigned milliseconds) {
 }
 
 void HeadlessPlatform::mouseRead() {
+    checkState();
+    // Every mouse wait of the program shows the pointer; one that read the
+    // mouse with it hidden would leave the user clicking blind.
+    if (options_.check && runningApp() && mouse().present() && mouse().counter() != 0)
+        throw CheckFailed{"the mouse is read with the pointer hidden (counter " + std::to_string(mouse().counter()) +
+                          ", after script line " +
+                          std::to_string(next_ > 0 ? script_.commands[next_ - 1].line : 0) + ")"};
     carryOutOutputs();
     if (next_ >= script_.commands.size()) endOfScript();
     applyNextInput();
@@ -131,6 +141,27 @@ void HeadlessPlatform::applyNextInput() {
 
 void HeadlessPlatform::endOfScript() { throw ScriptEnded{}; }
 
+// What must hold whenever the program waits for input. Cheap enough to run
+// at every mouse read of a long random script.
+void HeadlessPlatform::checkState() {
+    if (!options_.check) return;
+    const App* app = runningApp();
+    if (!app) return;
+    ++checks_;
+    const auto fail = [this](const std::string& message) {
+        const int line = next_ > 0 ? script_.commands[next_ - 1].line : 0;
+        throw CheckFailed{message + " (after script line " + std::to_string(line) + ")"};
+    };
+    const int nextLine = app->sim.nextLine;
+    if (nextLine < 1 || nextLine > lineSlots) fail("nextLine is " + std::to_string(nextLine));
+    if (mouse().counter() > 0) fail("pointer counter is " + std::to_string(mouse().counter()));
+    const int open = app->dialog.openCount;
+    if (open < 0 || open > 1) fail(std::to_string(open) + " dialogs open");
+    if ((open == 1) != (app->dialog.background != nullptr))
+        fail(std::string("the dialog background is ") + (app->dialog.background ? "held" : "gone") + " with " +
+             std::to_string(open) + " dialogs open");
+}
+
 int runHeadless(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     const char* const self = "kernflug-headless";
     std::string scriptPath;
@@ -179,6 +210,7 @@ int runHeadless(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
 
     options.consoleIsTerminal = &out == &std::cout && isatty(STDOUT_FILENO) == 1;
+    if (const char* check = std::getenv("KF_CHECK")) options.check = *check != '\0' && std::string(check) != "0";
     HeadlessPlatform platform(std::move(script), out, options);
     int code = 0;
     try {
@@ -193,6 +225,10 @@ int runHeadless(int argc, const char* const* argv, std::ostream& out, std::ostre
         out << std::flush;
         err << self << ": " << scriptPath << ":" << error.line() << ": " << error.what() << '\n';
         return 2;
+    } catch (const CheckFailed& failed) {
+        out << std::flush;
+        err << self << ": check failed: " << failed.message << '\n';
+        return checkFailedStatus;
     }
     out << std::flush;
     // The process status is the low byte: -3 becomes 253, as on DOS.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <deque>
 #include <iosfwd>
+#include <string>
 
 #include "platform/headless/deadline_clock.h"
 #include "platform/headless/headless_script.h"
@@ -15,9 +16,18 @@ namespace kf::headless {
 // Thrown when the program asks for input and the script has none left.
 struct ScriptEnded {};
 
+// Thrown under KF_CHECK when the program's state breaks one of its rules.
+struct CheckFailed {
+    std::string message;
+};
+
+// The runner's status for a failed check, apart from the program's own codes.
+constexpr int checkFailedStatus = 3;
+
 struct HeadlessOptions {
     bool realTime = false;          // sleep through delays instead of counting them
     bool consoleIsTerminal = false;  // clear the console only on a terminal
+    bool check = false;              // check the program's state at every input (KF_CHECK)
 };
 
 class HeadlessPlatform : public Platform {
@@ -37,12 +47,14 @@ public:
     std::size_t nextCommand() const { return next_; }
     bool displayOpen() const { return displayOpen_; }
     std::size_t keysWaiting() const { return keys_.size(); }
+    unsigned long long checksDone() const { return checks_; }
 
 private:
     void mouseRead();
     void carryOutOutputs();
     void applyNextInput();
     [[noreturn]] void endOfScript();
+    void checkState();
 
     Script script_;
     std::size_t next_ = 0;
@@ -50,6 +62,7 @@ private:
     HeadlessOptions options_;
     std::deque<std::uint8_t> keys_;
     unsigned long long delayed_ = 0;
+    unsigned long long checks_ = 0;
     bool displayOpen_ = false;
     DeadlineClock clock_;
 };
