@@ -3,7 +3,7 @@
 // display or input.
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/null_platform.h"
 #include "shell/app.h"
 
 namespace kf::bench {
@@ -28,18 +28,6 @@ inline constexpr BenchLine slowElectron{"electron", "electron, Kupfer, vx 18, p 
                                         105.0, 0};
 inline constexpr BenchLine slowElectronOblique{"electron-oblique", "electron, Kupfer, vx 18, p 105, schräg",
                                                true, 1, 18.0, 105.0, 15};
-
-// Nothing to show, nothing to read, waits that do not wait.
-class NullPlatform : public Platform {
-public:
-    int openDisplay() override { return 0; }
-    void closeDisplay() override {}
-    bool keyPressed() override { return false; }
-    std::uint8_t readKey() override { return keyEnter; }
-    void clearConsole() override {}
-    void writeLine(const Text&) override {}
-    void delayMs(unsigned) override {}
-};
 
 struct BenchApp {
     NullPlatform platform;

@@ -3,33 +3,19 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/null_platform.h"
 #include "platform/png_writer.h"
 #include "shell/app.h"
 #include "shell/main_screen.h"
 #include "sim/line_command.h"
 #include "sim/scene.h"
 
-namespace {
-
-class IconPlatform : public kf::Platform {
-public:
-    int openDisplay() override { return 0; }
-    void closeDisplay() override {}
-    bool keyPressed() override { return false; }
-    std::uint8_t readKey() override { return kf::keyEscape; }
-    void clearConsole() override {}
-    void writeLine(const kf::Text&) override {}
-    void delayMs(unsigned) override {}
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_icon OUTPUT.png\n");
         return 2;
     }
-    IconPlatform platform;
+    kf::NullPlatform platform;
     kf::App app(platform);
     app.maxX = 639;
     app.maxY = 479;

@@ -19,7 +19,7 @@
 #include "shell/app.h"
 #include "sim/trajectory.h"
 #include "tools/auswertung/line_evaluation.h"
-#include "tools/auswertung/offscreen_platform.h"
+#include "platform/null_platform.h"
 #include "tools/auswertung/picture.h"
 #include "tools/auswertung/plots.h"
 #include "tools/auswertung/report.h"
@@ -287,7 +287,7 @@ std::vector<TableRow> rowsOfRecords(const std::vector<LineRecord>& records) {
 // The colours the program would give these lines drawn one after another
 // after choosing the nucleus.
 std::vector<int> lineColours(const NucleusType& nucleus, std::size_t count) {
-    OffscreenPlatform platform;
+    NullPlatform platform;
     App app(platform);
     setDefaultState(app.sim);
     app.sim.nucleus = nucleus;

@@ -7,7 +7,7 @@
 
 #include "shell/app.h"
 #include "sim/trajectory.h"
-#include "tools/auswertung/offscreen_platform.h"
+#include "platform/null_platform.h"
 
 namespace kf {
 
@@ -51,7 +51,7 @@ LineEvaluation evaluateLine(const LineSetup& setup) {
     result.setup = setup;
     result.ekin = setup.vx * energyFactor(setup.particle) / 10.0;
 
-    OffscreenPlatform platform;
+    NullPlatform platform;
     App app(platform);
     applySetup(app, setup);
     prepareTrajectory(app);

@@ -7,12 +7,12 @@
 #include "shell/main_screen.h"
 #include "shell/startup.h"
 #include "sim/scene.h"
-#include "tools/auswertung/offscreen_platform.h"
+#include "platform/null_platform.h"
 
 namespace kf {
 
 std::vector<std::uint8_t> renderLoadedDrawing(const std::vector<LineRecord>& records, View view) {
-    OffscreenPlatform platform;
+    NullPlatform platform;
     App app(platform);
     Surface& g = app.gfx;
     // What start-up leaves once the screen is open; the driver file and the

@@ -6,7 +6,7 @@
 
 #include "shell/app.h"
 #include "sim/trajectory.h"
-#include "tools/auswertung/offscreen_platform.h"
+#include "platform/null_platform.h"
 
 namespace kf {
 namespace {
@@ -69,7 +69,7 @@ TEST(LineEvaluation, SteppedRunIsTheProgramsRun) {
     const LineSetup setups[] = {alphaOnGold(50, 25), alphaOnGold(7, -231), alphaOnGold(100, 0),
                                 electronOn(4, 50, 120), electronOn(2, 30, -60)};
     for (const LineSetup& setup : setups) {
-        OffscreenPlatform platform;
+        NullPlatform platform;
         App app(platform);
         setDefaultState(app.sim);
         app.sim.particle = setup.particle;

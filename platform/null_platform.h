@@ -1,11 +1,12 @@
 #pragma once
-// A platform with no display, keyboard or console: the program draws on
-// the in-memory surface and never waits.
+// A platform with no display, keyboard or console: the program draws on the
+// in-memory surface, never waits, and a key read answers Esc at once. For
+// tools that use the program's drawing without running it interactively.
 #include "platform/platform.h"
 
 namespace kf {
 
-class OffscreenPlatform : public Platform {
+class NullPlatform : public Platform {
 public:
     int openDisplay() override { return 0; }
     void closeDisplay() override {}
