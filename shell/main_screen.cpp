@@ -35,28 +35,33 @@ void drawMainFrame(App& app) {
     g.bar(maxX - 3, panelTop + 3, maxX - 2, maxY - 3);
 }
 
+namespace {
+
+// The etched separator across the panel column: two dark rows, then two
+// light ones, starting at row top. Leaves colour 15.
+void drawEtchedSeparator(Surface& g, int top) {
+    g.setColor(8);
+    g.line(panelLeft + 1, top, panelRight, top);
+    g.line(panelLeft, top + 1, panelRight, top + 1);
+    g.setColor(15);
+    g.line(panelLeft + 2, top + 2, panelRight + 1, top + 2);
+    g.line(panelLeft + 2, top + 3, panelRight, top + 3);
+}
+
+}  // namespace
+
 void drawMenuPanel(App& app) {
     Surface& g = app.gfx;
     g.setFillStyle(1, 7);
     g.bar(panelLeft + 2, panelTop + 2, panelRight, panelTop + 125);
-    g.setColor(8);
-    g.line(panelLeft + 1, 121, panelRight, 121);
-    g.line(panelLeft, 122, panelRight, 122);
-    g.setColor(15);
-    g.line(panelLeft + 2, 123, panelRight + 1, 123);
-    g.line(panelLeft + 2, 124, panelRight, 124);
+    drawEtchedSeparator(g, 121);
 }
 
 void drawCreditsBox(App& app) {
     Surface& g = app.gfx;
     g.setFillStyle(1, 7);
     g.bar(panelLeft + 2, 438, panelRight, app.maxY - 2);
-    g.setColor(8);
-    g.line(panelLeft + 1, 434, panelRight, 434);
-    g.line(panelLeft, 435, panelRight, 435);
-    g.setColor(15);
-    g.line(panelLeft + 2, 436, panelRight + 1, 436);
-    g.line(panelLeft + 2, 437, panelRight, 437);
+    drawEtchedSeparator(g, 434);
     g.setColor(0);
     g.setTextJustify(centreText, topText);
     const int x = midpoint(panelLeft + 4, panelRight - 4);
