@@ -7,7 +7,7 @@ import hashlib
 import pathlib
 import shutil
 
-PAGE_FILES = ["page.js", "kernflug.css", "icon.svg", "manifest.webmanifest"]
+PAGE_FILES = ["page.js", "slot_store.js", "kernflug.css", "icon.svg", "manifest.webmanifest"]
 
 
 def csp_hash(text):
@@ -50,7 +50,7 @@ def main():
         "ICON": "icon.svg",
         "MANIFEST": '<link rel="manifest" href="manifest.webmanifest">',
         "STYLE": '<link rel="stylesheet" href="kernflug.css">',
-        "SCRIPTS": '<script src="page.js" data-module="kernflug.js"></script>',
+        "SCRIPTS": '<script src="slot_store.js"></script>\n<script src="page.js" data-module="kernflug.js"></script>',
     })
     (out / "index.html").write_text(page, encoding="utf-8")
 
@@ -58,16 +58,19 @@ def main():
     # its hash; the module fetches its inlined code from a data: address.
     style = inline((src / "kernflug.css").read_text(encoding="utf-8"), "style")
     page_js = inline((src / "page.js").read_text(encoding="utf-8"), "script")
+    slot_store_js = inline((src / "slot_store.js").read_text(encoding="utf-8"), "script")
     module_js = inline(pathlib.Path(args.single_js).read_text(encoding="utf-8"), "script")
     icon = base64.b64encode((src / "icon.svg").read_bytes()).decode()
     single = fill(template, {
-        "CSP": "default-src 'none'; script-src " + csp_hash(page_js) + " " + csp_hash(module_js) +
+        "CSP": "default-src 'none'; script-src " + csp_hash(slot_store_js) + " " + csp_hash(page_js) + " " +
+               csp_hash(module_js) +
                " 'wasm-unsafe-eval'; style-src " + csp_hash(style) +
                "; img-src data:; connect-src data:; base-uri 'none'; form-action 'none'",
         "ICON": "data:image/svg+xml;base64," + icon,
         "MANIFEST": "",
         "STYLE": "<style>" + style + "</style>",
-        "SCRIPTS": "<script>" + page_js + "</script>\n<script>" + module_js + "</script>",
+        "SCRIPTS": "<script>" + slot_store_js + "</script>\n<script>" + page_js + "</script>\n<script>" +
+                   module_js + "</script>",
     })
     (out / "kernflug.html").write_text(single, encoding="utf-8")
 

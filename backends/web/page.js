@@ -16,8 +16,10 @@ var Module = (function () {
   var queue = [];          // input events not yet taken by the module
   var waiting = null;      // the module's current wait: {kind, wakeUp, timer}
   var pendingYield = null;
-  var folder = null;       // the storage folder once it is mounted
-  var storageOk = false;
+  var folder = null;       // the program's folder, with the slot files
+  var store = null;        // the slot files in the browser's storage, once it is open
+  var writes = {};         // by slot name: writes begun, so that a read begun before one is dropped
+  var driverMissing = null;  // the server's answer when it did not send the driver file
   var started = false;
   var FS = null;           // the module's files, once it runs
 
@@ -105,9 +107,40 @@ var Module = (function () {
     }
   }
 
-  function pushStorage(done) {
-    if (!storageOk) { done(false); return; }
-    FS.syncfs(false, function (err) { refreshSlots(); done(!err); });
+  // The folder in the module's memory is what the program reads and lists;
+  // each slot in it is brought up to date from the storage when it is
+  // opened, when another tab stored it, and when this page comes back to
+  // the front. A read begun before a write of the same slot would bring
+  // back the older file, so it is dropped.
+  function slotOfPath(path) {
+    var name = path.slice(folder.length + 1);
+    return path.slice(0, folder.length + 1) === folder + "/" && SLOT_NAME.test(name) ? name : null;
+  }
+
+  function mirror(name, bytes) {
+    var path = folder + "/" + name;
+    if (bytes) FS.writeFile(path, bytes);
+    else if (FS.analyzePath(path).exists) FS.unlink(path);
+  }
+
+  function fetchSlot(name, done) {
+    if (!store) { done(); return; }
+    var begun = writes[name] || 0;
+    store.read(name, function (bytes, ok) {
+      if (ok && (writes[name] || 0) === begun) mirror(name, bytes);
+      done();
+    });
+  }
+
+  function fetchAllSlots(done) {
+    var left = 9;
+    for (var i = 1; i <= 9; ++i) fetchSlot("Kernflug.00" + i, function () { if (--left === 0) { refreshSlots(); done(); } });
+  }
+
+  function storeSlot(name, bytes, done) {
+    if (!store) { done(false); return; }
+    writes[name] = (writes[name] || 0) + 1;
+    store.write(name, bytes, done);
   }
 
   function installDriver(done) {
@@ -118,18 +151,29 @@ var Module = (function () {
       return;
     }
     fetch("VGA16.BGI").then(function (r) {
-      if (!r.ok) throw new Error(r.status);
+      if (!r.ok) throw new Error("Antwort " + r.status);
       return r.arrayBuffer();
     }).then(function (b) { FS.writeFile(target, new Uint8Array(b)); done(); },
-            function () { done(); });  // the program says itself that the driver is missing
+            function (e) {
+              // The program says itself that the driver is missing, with its
+              // folder in the module's memory, which helps nobody at a server.
+              driverMissing = e && /^Antwort \d+$/.test(e.message) ? e.message : "keine Antwort";
+              done();
+            });
   }
 
   function download() {
     var name = byId("download-slot").value;
     if (!SLOT_NAME.test(name)) return;
-    var bytes;
-    try { bytes = FS.readFile(folder + "/" + name); }
-    catch (e) { say("Die Datei " + name + " gibt es nicht mehr."); refreshSlots(); return; }
+    fetchSlot(name, function () {
+      var bytes;
+      try { bytes = FS.readFile(folder + "/" + name); }
+      catch (e) { say("Die Datei " + name + " gibt es nicht mehr."); refreshSlots(); return; }
+      offer(name, bytes);
+    });
+  }
+
+  function offer(name, bytes) {
     var url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
     var a = document.createElement("a");
     a.href = url;
@@ -157,18 +201,24 @@ var Module = (function () {
             "Datei " + slot + " bleibt, wie sie war.");
         return;
       }
+      if (verdict === 3) {
+        say("Die Datei \u201e" + file.name + "\u201c wurde nicht übernommen: sie ist leer, Kernflug sichert nie eine leere Datei. " +
+            "Datei " + slot + " bleibt, wie sie war.");
+        return;
+      }
       if (verdict !== 0) {
         say("Die Datei \u201e" + file.name + "\u201c konnte nicht gelesen werden. Datei " + slot + " bleibt, wie sie war.");
         return;
       }
-      var old = FS.analyzePath(path).exists ? FS.readFile(path) : null;
-      FS.writeFile(path + ".neu", bytes);
-      FS.rename(path + ".neu", path);
-      pushStorage(function (ok) {
-        if (ok) { say("Datei " + slot + " enthält jetzt \u201e" + file.name + "\u201c."); return; }
-        if (old) FS.writeFile(path, old); else FS.unlink(path);
+      storeSlot(name, bytes, function (ok) {
+        if (!ok) {
+          say("Die Datei \u201e" + file.name + "\u201c konnte nicht gespeichert werden: der Browser hat den Speicher " +
+              "verweigert, oder er ist voll. Datei " + slot + " bleibt, wie sie war.");
+          return;
+        }
+        FS.writeFile(path, bytes);
         refreshSlots();
-        say("Der Browser hat das Speichern verweigert: Datei " + slot + " bleibt, wie sie war.");
+        say("Datei " + slot + " enthält jetzt \u201e" + file.name + "\u201c.");
       });
     }, function () { say("Die Datei \u201e" + file.name + "\u201c konnte nicht gelesen werden."); });
   }
@@ -186,8 +236,11 @@ var Module = (function () {
     push([EVENT_MOVE, p[0], p[1], 0]);
   });
   canvas.addEventListener("pointerdown", function (ev) {
+    // Held back, the press would not move the focus off a bar button, and
+    // the next Enter would press that button again.
     ev.preventDefault();
-    keysInput.blur();
+    var focused = document.activeElement;
+    if (focused && focused !== document.body && focused.blur) focused.blur();
     // A pen or a finger is the left button.
     var button = ev.pointerType === "mouse" ? BUTTONS[ev.button] : 0;
     if (button === undefined) return;
@@ -202,12 +255,17 @@ var Module = (function () {
     var p = screenPoint(ev);
     kf.lastReleaseAt = performance.now();
     push([EVENT_BUTTON, p[0], p[1], button]);
+    // A field opened by the release: the focus given inside the tap is the
+    // one that brings up an on-screen keyboard.
+    if (waiting && waiting.kind === WAIT_KEYS) keysInput.focus({ preventScroll: true });
   });
   canvas.addEventListener("contextmenu", function (ev) { ev.preventDefault(); });
 
   var SPECIAL_KEYS = { Enter: 13, Escape: 27, Backspace: 8 };
   document.addEventListener("keydown", function (ev) {
     if (ev.key === "F11") { ev.preventDefault(); toggleFullScreen(); return; }
+    // A key that works on a word the on-screen keyboard is composing.
+    if (ev.isComposing || ev.keyCode === 229) return;
     var t = ev.target;
     if (t !== keysInput && t && /^(INPUT|SELECT|BUTTON|TEXTAREA)$/.test(t.tagName)) return;
     if ((ev.ctrlKey && !ev.altKey) || ev.metaKey) return;
@@ -220,17 +278,28 @@ var Module = (function () {
     ev.preventDefault();
     pushKey(code);
   });
-  // On-screen keyboards send their characters as text into the field.
-  keysInput.addEventListener("input", function () {
+  // On-screen keyboards send their characters as text into the field. Many
+  // compose a word before they commit it ("4", "40", then "40"): only the
+  // committed text counts.
+  var composing = false;
+  function takeTyped() {
     Array.from(keysInput.value).forEach(function (ch) { pushKey(ch.codePointAt(0)); });
     keysInput.value = "";
-  });
+  }
+  keysInput.addEventListener("compositionstart", function () { composing = true; });
+  keysInput.addEventListener("compositionend", function () { composing = false; takeTyped(); });
+  keysInput.addEventListener("input", function (ev) { if (!composing && !ev.isComposing) takeTyped(); });
 
   byId("download").addEventListener("click", download);
   byId("upload").addEventListener("click", upload);
   byId("fullscreen").addEventListener("click", toggleFullScreen);
   byId("restart").addEventListener("click", function () { location.reload(); });
   window.addEventListener("resize", layout);
+  // Back at the front, the page lists what other tabs stored meanwhile,
+  // whether or not their word of it arrived.
+  var catchUp = function () { if (started && document.visibilityState === "visible") fetchAllSlots(function () {}); };
+  document.addEventListener("visibilitychange", catchUp);
+  window.addEventListener("focus", catchUp);
   document.addEventListener("fullscreenchange", layout);
 
   // ---- the module's side ----
@@ -273,28 +342,41 @@ var Module = (function () {
     },
     consoleClear: function () { consoleBox.textContent = ""; consoleBox.hidden = true; },
     consoleLine: function (line) { consoleBox.hidden = false; consoleBox.textContent += line + "\n"; },
-    syncStorage: function (wakeUp) { pushStorage(function (ok) { wakeUp(ok ? 0 : -1); }); },
+    // The slot file at path, just put in place, into the storage.
+    storeFile: function (path, wakeUp) {
+      var name = slotOfPath(path);
+      if (!name) { wakeUp(0); return; }
+      storeSlot(name, FS.readFile(path), function (ok) { refreshSlots(); wakeUp(ok ? 0 : -1); });
+    },
+    // Before the program opens a slot file: the storage's, not an old copy.
+    fetchFile: function (path, wakeUp) {
+      var name = slotOfPath(path);
+      if (!name || !store) { wakeUp(0); return; }
+      fetchSlot(name, function () { refreshSlots(); wakeUp(0); });
+    },
     openStorage: function (path, wakeUp) {
       FS = Module.FS;
       folder = path;
       FS.mkdir(path);
-      var opened = function (err) {
-        storageOk = !err;
-        if (err) {
-          byId("storage-refused").hidden = false;
-        }
-        installDriver(function () { refreshSlots(); started = true; wakeUp(0); });
-      };
-      try {
-        FS.mount(FS.filesystems.IDBFS, {}, path);
-        FS.syncfs(true, opened);
-      } catch (e) {
-        opened(e);
-      }
+      KfSlotStore.open(path, function (opened) {
+        store = opened;
+        if (!store) byId("storage-refused").hidden = false;
+        else store.onChange(function (name) { if (SLOT_NAME.test(name)) fetchSlot(name, refreshSlots); });
+        fetchAllSlots(function () {
+          installDriver(function () { refreshSlots(); started = true; wakeUp(0); });
+        });
+      });
     },
     programEnded: function () {
       started = false;
       byId("ended").hidden = false;
+      if (driverMissing) {
+        consoleBox.hidden = true;
+        fail("Kernflug findet seinen Grafiktreiber nicht: der Server hat die Datei \u201eVGA16.BGI\u201c nicht geliefert (" +
+             driverMissing + "). Sie muss im selben Ordner wie diese Seite liegen. Manche Server (etwa IIS) liefern " +
+             "Dateien mit unbekannter Endung nicht aus: dort für die Endung .BGI den MIME-Typ " +
+             "application/octet-stream eintragen. Ohne Server läuft kernflug.html, das den Treiber enthält.");
+      }
     },
   };
 

@@ -33,9 +33,18 @@ EM_JS(void, kf_draw, (const std::uint8_t* rgba), { Module.kf.draw(HEAPU8.subarra
 EM_JS(void, kf_console_clear, (), { Module.kf.consoleClear(); });
 EM_JS(void, kf_console_line, (const char* utf8), { Module.kf.consoleLine(UTF8ToString(utf8)); });
 
-// Pushes the storage folder into the browser's storage; 0 once that has
-// finished, -1 when it failed.
-EM_JS(int, kf_sync_storage, (), { return Asyncify.handleSleep(function(wakeUp) { Module.kf.syncStorage(wakeUp); }); });
+// Stores the slot file at path, as it is now, in the browser's storage; 0
+// once the browser has it, -1 when it refused.
+EM_JS(int, kf_store_file, (const char* path), {
+    return Asyncify.handleSleep(function(wakeUp) { Module.kf.storeFile(UTF8ToString(path), wakeUp); });
+});
+
+// Before a slot file is opened: puts what the storage holds at path in
+// place (another tab may have stored it since), or nothing when path is no
+// slot file.
+EM_JS(void, kf_fetch_file, (const char* path), {
+    return Asyncify.handleSleep(function(wakeUp) { Module.kf.fetchFile(UTF8ToString(path), wakeUp); });
+});
 
 namespace kf::web {
 
@@ -177,10 +186,17 @@ void WebPlatform::presentIfDue() {
     if (Clock::now() - lastPresent_ >= frameInterval) present();
 }
 
-// The storage folder is the host's (emscripten's in-memory files, mirrored
-// into IndexedDB); only the folder sync does something of its own.
-int StorageFileSystem::openReadWrite(const std::string& path) { return hostFileSystem().openReadWrite(path); }
-int StorageFileSystem::openReadOnly(const std::string& path) { return hostFileSystem().openReadOnly(path); }
+// The storage folder is the host's (emscripten's in-memory files), each slot
+// file brought up to date from the browser's storage when it is opened and
+// stored there when a save has put it in place.
+int StorageFileSystem::openReadWrite(const std::string& path) {
+    kf_fetch_file(path.c_str());
+    return hostFileSystem().openReadWrite(path);
+}
+int StorageFileSystem::openReadOnly(const std::string& path) {
+    kf_fetch_file(path.c_str());
+    return hostFileSystem().openReadOnly(path);
+}
 int StorageFileSystem::createTemp(const std::string& directory, std::string& path) {
     return hostFileSystem().createTemp(directory, path);
 }
@@ -190,7 +206,7 @@ long StorageFileSystem::write(int fd, const void* buffer, std::size_t size) {
 }
 long StorageFileSystem::size(int fd) { return hostFileSystem().size(fd); }
 // The files are in memory, with nothing to flush; what makes a save durable
-// is the push of the folder into storage, once the file is in place.
+// is storing the file, once it is in place.
 int StorageFileSystem::sync(int) { return 0; }
 int StorageFileSystem::close(int fd) { return hostFileSystem().close(fd); }
 int StorageFileSystem::remove(const std::string& path) { return hostFileSystem().remove(path); }
@@ -221,7 +237,9 @@ int StorageFileSystem::rename(const std::string& from, const std::string& to) {
 int StorageFileSystem::syncDirectory(const std::string&) {
     std::vector<Replaced> replaced = std::move(replaced_);
     replaced_.clear();
-    if (kf_sync_storage() == 0) return 0;
+    bool stored = true;
+    for (const Replaced& r : replaced) stored = stored && kf_store_file(r.path.c_str()) == 0;
+    if (stored) return 0;
     // What the storage still holds is what the files were before the save.
     FileSystem& host = hostFileSystem();
     for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {

@@ -19,10 +19,11 @@ namespace kf::web {
 // folder, with the slot files and the driver file in it.
 inline constexpr const char* storageFolder = "/kernflug";
 
-// The host file system, except that syncing the folder pushes it into the
-// browser's storage and waits for that to finish. A sync that fails puts
-// back the slot file the save replaced, so the storage and the files the
-// program sees keep agreeing.
+// The host file system, except that a slot file is read from the browser's
+// storage when it is opened, and syncing the folder stores the slot file a
+// save replaced there (that file only) and waits for that to finish. A sync
+// that fails puts back the file the save replaced, so the storage and the
+// files the program sees keep agreeing.
 class StorageFileSystem final : public FileSystem {
 public:
     int openReadWrite(const std::string& path) override;
