@@ -43,14 +43,22 @@ def main():
         shutil.copyfile(src / name, out / name)
     shutil.copyfile(args.driver, out / "VGA16.BGI")
 
+    # The page asks for its files with the build's stamp: a browser that
+    # keeps an older copy in its memory or HTTP cache (a server that sends
+    # no Cache-Control lets it, for weeks) cannot give that to a new page.
+    stamp = hashlib.sha256()
+    for path in [src / "page.js", src / "slot_store.js", src / "kernflug.css", args.module_js, args.module_wasm]:
+        stamp.update(pathlib.Path(path).read_bytes())
+    v = "?v=" + stamp.hexdigest()[:12]
     page = fill(template, {
         "CSP": "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
                "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; "
                "base-uri 'none'; form-action 'none'",
         "ICON": "icon.svg",
         "MANIFEST": '<link rel="manifest" href="manifest.webmanifest">',
-        "STYLE": '<link rel="stylesheet" href="kernflug.css">',
-        "SCRIPTS": '<script src="slot_store.js"></script>\n<script src="page.js" data-module="kernflug.js"></script>',
+        "STYLE": '<link rel="stylesheet" href="kernflug.css' + v + '">',
+        "SCRIPTS": '<script src="slot_store.js' + v + '"></script>\n<script src="page.js' + v +
+                   '" data-module="kernflug.js' + v + '"></script>',
     })
     (out / "index.html").write_text(page, encoding="utf-8")
 

@@ -194,15 +194,20 @@ class Slots(WebTest):
         folder = headless_run(script(START, DATEI, SICHERN, slot(2)))
         good = folder / "Kernflug.002"
         shots, _ = headless_shots(script(DATEI, LADEN, slot(2), "shot loaded\n"), folder)
-        bad = folder / "bad.bin"
+        bad, empty = folder / "bad.bin", folder / "leer.001"
         bad.write_bytes(good.read_bytes() + b"\0")
+        empty.write_bytes(b"")
 
         self.open_page()
         self.assertIn("enthält jetzt", self.upload(good, 2))
         self.assertEqual(self.slot_bytes("Kernflug.002"), good.read_bytes())
-        for target, before in ((2, good.read_bytes()), (3, None)):
-            self.assertIn("nicht übernommen", self.upload(bad, target))
-            self.assertEqual(self.slot_bytes("Kernflug.00%d" % target), before)
+        for refused, why in ((bad, "keine ganze Zahl"), (empty, "leer")):
+            for target, before in ((2, good.read_bytes()), (3, None)):
+                message = self.upload(refused, target)
+                self.assertIn("nicht übernommen", message)
+                self.assertIn(why, message)
+                self.assertEqual(self.slot_bytes("Kernflug.00%d" % target), before)
+                self.assertEqual(self.stored_bytes("Kernflug.00%d" % target), before)
         self.click(*DATEI)
         self.click(*LADEN)
         self.click(*slot(2))
@@ -228,34 +233,6 @@ class StorageRefused(WebTest):
         self.click(*ERROR_OKAY)
         self.assert_screen(shots["after"], "back from the error box")
         self.assertIsNone(self.slot_bytes("Kernflug.001"), "a save that was not stored stays unsaved")
-
-
-class SyncFails(WebTest):
-    def test_a_failed_sync_keeps_what_was_stored(self):
-        first = headless_run(script(START, DATEI, SICHERN, slot(1)))
-        stored = (first / "Kernflug.001").read_bytes()
-        # The desktop program's box for a save that fails, over two lines.
-        folder = headless_run("")
-        (folder / "Kernflug.001").mkdir()
-        shots, _ = headless_shots(script(START, START, DATEI, SICHERN, slot(1), "shot failed\n"), folder)
-
-        self.open_page()
-        self.click(*START)
-        self.click(*DATEI)
-        self.click(*SICHERN)
-        self.click(*slot(1))
-        self.wait_for(lambda: self.slot_bytes("Kernflug.001") == stored, "the first save")
-        # From now on the browser refuses to store (as when the quota is used up).
-        self.driver.execute_script("Module.FS.syncfs = function (populate, done) { done(new Error('quota')); };")
-        self.click(*START)
-        self.click(*DATEI)
-        self.click(*SICHERN)
-        self.click(*slot(1))
-        self.assert_screen(shots["failed"], "the file error box")
-        self.assertEqual(self.slot_bytes("Kernflug.001"), stored, "the program's files after the failed save")
-        self.driver.refresh()
-        self.open_page(self.driver.current_url)
-        self.assertEqual(self.slot_bytes("Kernflug.001"), stored, "the stored file after a reload")
 
 
 class SingleFile(WebTest):

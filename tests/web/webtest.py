@@ -113,8 +113,9 @@ class Server:
 
 class WebTest(unittest.TestCase):
     """One browser per test, on the served page; set `prefs` for Chromium
-    settings of the test's own."""
+    settings of the test's own, `flags` for its command line."""
     prefs = {}
+    flags = []
     serve = True
     console_errors_expected = False
 
@@ -126,7 +127,7 @@ class WebTest(unittest.TestCase):
         options.binary_location = "/usr/bin/chromium"
         for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--user-data-dir=" + tempfile.mkdtemp(prefix="kf-web-profile-")]:
+                     "--user-data-dir=" + tempfile.mkdtemp(prefix="kf-web-profile-")] + self.flags:
             options.add_argument(flag)
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             options.add_argument("--no-sandbox")
@@ -246,3 +247,28 @@ class WebTest(unittest.TestCase):
     def slot_bytes(self, name):
         b = self.driver.execute_script("return Module.kfTest.slotBytes(arguments[0])", name)
         return None if b is None else bytes(b)
+
+    def stored_bytes(self, name):
+        """What the browser's storage holds for the slot file, read past the
+        page: None when it holds nothing."""
+        b = self.driver.execute_async_script(STORED, name)
+        self.assertNotEqual(b, "error", "the storage could not be read")
+        return None if b is None else bytes(b)
+
+
+# The slot files' records in IndexedDB: a database named after the folder,
+# one record a file, its key the file's path.
+STORED = """
+var name = arguments[0], done = arguments[arguments.length - 1];
+var opening = indexedDB.open('/kernflug');
+opening.onerror = function () { done('error'); };
+opening.onsuccess = function () {
+  var db = opening.result;
+  if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(null); return; }
+  var get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/kernflug/' + name);
+  get.onsuccess = function () {
+    db.close();
+    done(get.result && get.result.contents ? Array.from(get.result.contents) : null);
+  };
+  get.onerror = function () { db.close(); done('error'); };
+};"""
