@@ -22,6 +22,7 @@ from webtest import WEB_DIR, Server, WebTest, headless_run, headless_shots
 from web_tests import DATEI, DELAY_FIELD, ERROR_OKAY, FAKTOREN, FAKTOREN_OKAY, LADEN, SICHERN, START, script, slot
 
 TOUCH = interaction.POINTER_TOUCH
+SPEED_FIELD = (215, 90)  # vx in per cent, 1 to 100
 
 
 def saved_bytes(*steps):
@@ -288,10 +289,15 @@ class FocusAfterBar(ClassTest):
 
 class Composition(WebTest):
     def test_a_composed_word_is_typed_once(self):
-        shots, _ = headless_shots(script(FAKTOREN, DELAY_FIELD, "type 40\nkey Enter\n", FAKTOREN_OKAY, "shot typed\n"))
+        typed = {}
+        for text in ("40", "44040"):
+            shots, _ = headless_shots(script(FAKTOREN, SPEED_FIELD, "type %s\nkey Enter\n" % text, FAKTOREN_OKAY,
+                                             "shot typed\n"))
+            typed[text] = shots["typed"]
+        self.assertTrue(typed["40"] != typed["44040"], "40 and 44040 look different")
         self.open_page()
         self.click(*FAKTOREN, kind=TOUCH)
-        self.click(*DELAY_FIELD, kind=TOUCH)
+        self.click(*SPEED_FIELD, kind=TOUCH)
         self.wait_for(lambda: self.waiting_for() == 1, "the entry field")
         for text in ("4", "40"):
             self.driver.execute_cdp_cmd("Input.imeSetComposition",
@@ -300,7 +306,7 @@ class Composition(WebTest):
         self.keys(Keys.ENTER)
         self.wait_for(lambda: self.waiting_for() == 0, "the field taken")
         self.click(*FAKTOREN_OKAY, kind=TOUCH)
-        self.assert_screen(shots["typed"], "the composed delay")
+        self.assert_screen(typed["40"], "the composed speed")
 
 
 class DriverMissing(WebTest):

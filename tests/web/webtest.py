@@ -268,7 +268,7 @@ opening.onsuccess = function () {
   var get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/kernflug/' + name);
   get.onsuccess = function () {
     db.close();
-    done(get.result && get.result.contents ? Array.from(get.result.contents) : null);
+    done(get.result && get.result.contents ? Array.from(new Uint8Array(get.result.contents)) : null);
   };
   get.onerror = function () { db.close(); done('error'); };
 };"""
