@@ -35,16 +35,14 @@ EM_JS(void, kf_console_line, (const char* utf8), { Module.kf.consoleLine(UTF8ToS
 
 // Stores the slot file at path, as it is now, in the browser's storage; 0
 // once the browser has it, -1 when it refused.
-EM_JS(int, kf_store_file, (const char* path), {
-    return Asyncify.handleSleep(function(wakeUp) { Module.kf.storeFile(UTF8ToString(path), wakeUp); });
-});
+EM_JS(int, kf_store_file, (const char* path),
+      { return Asyncify.handleSleep(function(wakeUp) { Module.kf.storeFile(UTF8ToString(path), wakeUp); }); });
 
 // Before a slot file is opened: puts what the storage holds at path in
 // place (another tab may have stored it since), or nothing when path is no
 // slot file.
-EM_JS(void, kf_fetch_file, (const char* path), {
-    return Asyncify.handleSleep(function(wakeUp) { Module.kf.fetchFile(UTF8ToString(path), wakeUp); });
-});
+EM_JS(void, kf_fetch_file, (const char* path),
+      { return Asyncify.handleSleep(function(wakeUp) { Module.kf.fetchFile(UTF8ToString(path), wakeUp); }); });
 
 namespace kf::web {
 
