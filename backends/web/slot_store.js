@@ -33,7 +33,8 @@ var KfSlotStore = (function () {
   }
 
   function openDb(name, done) {
-    done = withTimeout(once(done));
+    var late = false;
+    done = withTimeout(once(done), function () { late = true; });
     var request;
     try { request = indexedDB.open(name, DB_VERSION); }
     catch (e) { done(null); return; }
@@ -42,7 +43,10 @@ var KfSlotStore = (function () {
       var files = db.objectStoreNames.contains(STORE) ? tx.objectStore(STORE) : db.createObjectStore(STORE);
       if (!files.indexNames.contains("timestamp")) files.createIndex("timestamp", "timestamp", { unique: false });
     };
-    request.onsuccess = function () { done(request.result); };
+    request.onsuccess = function () {
+      if (late) request.result.close();
+      else done(request.result);
+    };
     request.onerror = function (ev) { ev.preventDefault(); done(null); };
     request.onblocked = function () { done(null); };
   }
@@ -52,6 +56,7 @@ var KfSlotStore = (function () {
   // refuses the storage.
   function open(folder, done) {
     var db = null;
+    var opening = null;  // who waits for the database while it opens
     var listeners = [];
     var channel = null;
 
@@ -59,6 +64,8 @@ var KfSlotStore = (function () {
 
     function withDb(then) {
       if (db) { then(db); return; }
+      if (opening) { opening.push(then); return; }
+      opening = [then];
       openDb(folder, function (opened) {
         if (opened) {
           db = opened;
@@ -66,7 +73,9 @@ var KfSlotStore = (function () {
           // clearing the site's data: let go, and open again when needed.
           db.onversionchange = db.onclose = function () { if (db === opened) { opened.close(); db = null; } };
         }
-        then(opened);
+        var waiting = opening;
+        opening = null;
+        waiting.forEach(function (f) { f(opened); });
       });
     }
 
