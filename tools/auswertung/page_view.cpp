@@ -219,7 +219,7 @@ std::string ClassFiles::geigerMarsden(Foil foil) const {
     writeGeigerMarsdenCsv(csv, comparison);
     const std::string svg =
         geigerMarsdenSvg("Geiger und Marsden 1913, " + foilName + ", neben Rutherford und euren Linien", comparison,
-                         "eure Linien je Raumwinkel, angepasst");
+                         "eure Linien, angepasst");
     return json.raw("notes", jsonList(notes))
         .raw("headings", jsonList({"φ/°", "N", "N·sin⁴(φ/2)", "Rutherford", "Klasse/°", "eure Linien", "Hinweis"}))
         .raw("rows", rows)

@@ -301,7 +301,7 @@ std::string geigerMarsdenSvg(const std::string& title, const GeigerMarsdenCompar
     int entry = 0;
     legendEntry(svg, entry++, "Geiger und Marsden 1913",
                 [&](double lx, double ly) { svg.circle(lx, ly, 5, "#000", true); });
-    legendEntry(svg, entry++, "Rutherford A/sin⁴(φ/2), angepasst",
+    legendEntry(svg, entry++, "Rutherford, angepasst",
                 [&](double lx, double ly) { svg.line(lx - 12, ly, lx + 12, ly, red, 2); });
     legendEntry(svg, entry++, beamLabel, [&](double lx, double ly) { svg.square(lx, ly, 4.5, blue); });
     if (anyImprecise)
