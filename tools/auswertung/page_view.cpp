@@ -83,18 +83,10 @@ std::string nucleusName(const NucleusType& nucleus) {
     return "Z = " + std::to_string(nucleus.z) + " unbekannt";
 }
 
-std::string decimalComma(double value, const char* pattern) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    std::string s = buffer;
-    std::replace(s.begin(), s.end(), '.', ',');
-    return s;
-}
-
 // As many digits as the tool's own table of the counts shows.
 std::string shownCount(double value) {
     if (!std::isfinite(value)) return "—";
-    return decimalComma(value, std::fabs(value) >= 1000 ? "%.0f" : std::fabs(value) >= 100 ? "%.1f" : "%.2f");
+    return withDecimalComma(value, std::fabs(value) >= 1000 ? "%.0f" : std::fabs(value) >= 100 ? "%.1f" : "%.2f");
 }
 
 bool isAlpha(const ParticleType& particle) { return particle.charge == particleTable(2).charge; }
@@ -200,9 +192,10 @@ std::string ClassFiles::geigerMarsden(Foil foil) const {
     for (std::size_t i = 0; i < comparison.rows.size(); ++i) {
         const GeigerMarsdenRow& row = comparison.rows[i];
         const std::string cls = std::to_string(row.beamClass * 10) + "–" + std::to_string(row.beamClass * 10 + 10);
-        rows += (i ? "," : "") + jsonList({decimalComma(row.measured.angleDeg, "%g"), shownCount(row.measured.counts),
-                                           shownCount(row.countsSin4), shownCount(row.law), cls,
-                                           row.beam ? shownCount(*row.beam) : "—", row.beamImprecise ? "ungenau" : ""});
+        rows +=
+            (i ? "," : "") + jsonList({withDecimalComma(row.measured.angleDeg, "%g"), shownCount(row.measured.counts),
+                                       shownCount(row.countsSin4), shownCount(row.law), cls,
+                                       row.beam ? shownCount(*row.beam) : "—", row.beamImprecise ? "ungenau" : ""});
     }
     rows += "]";
     notes.push_back(std::to_string(used.size()) + " Linien von α-Teilchen an " + foilName + " aus " +

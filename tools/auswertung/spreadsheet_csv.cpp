@@ -1,6 +1,7 @@
 #include "tools/auswertung/spreadsheet_csv.h"
 
-#include <regex>
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace kf {
@@ -33,9 +34,30 @@ std::vector<std::string> fields(const std::string& line) {
     return out;
 }
 
+// [-+]digits[.digits][e[-+]digits]: the numbers the tool writes.
+bool isNumber(const std::string& text) {
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i > from;
+    };
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (!digits()) return false;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        digits();
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        if (!digits()) return false;
+    }
+    return i == text.size();
+}
+
 std::string field(std::string text) {
-    static const std::regex number(R"([-+]?[0-9]+(\.[0-9]*)?([eE][-+]?[0-9]+)?)");
-    if (std::regex_match(text, number)) {
+    if (isNumber(text)) {
         for (char& c : text)
             if (c == '.') c = ',';
         return text;
@@ -50,6 +72,14 @@ std::string field(std::string text) {
 }
 
 }  // namespace
+
+std::string withDecimalComma(double value, const char* pattern) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    std::string s = buffer;
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+}
 
 std::string germanSpreadsheetCsv(const std::string& csv) {
     std::string out = "\xEF\xBB\xBF";

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/text.h"
+#include "tools/auswertung/spreadsheet_csv.h"
 
 namespace kf {
 
@@ -132,14 +133,6 @@ void legendEntry(Svg& svg, int index, const std::string& label, Sample sample) {
 
 std::string particleName(const ParticleType& particle) { return utf8FromCp437(particle.name); }
 
-std::string decimalComma(double value, const char* pattern) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    std::string s = buffer;
-    std::replace(s.begin(), s.end(), '.', ',');
-    return s;
-}
-
 std::string superscript(int n) {
     static const char* const digits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
     std::string s = n < 0 ? "⁻" : "";
@@ -237,8 +230,8 @@ std::string anglesOverPSvg(const std::string& title, const std::vector<LineEvalu
             break;
         }
         const LineSetup& s = curves[k].setup;
-        std::string label = particleName(s.particle) + ", vx " + decimalComma(s.vx, "%g") + " %";
-        if (s.timeScale != 1.0) label += ", Zeitfaktor " + decimalComma(s.timeScale, "%g");
+        std::string label = particleName(s.particle) + ", vx " + withDecimalComma(s.vx, "%g") + " %";
+        if (s.timeScale != 1.0) label += ", Zeitfaktor " + withDecimalComma(s.timeScale, "%g");
         legendEntry(svg, entry++, label,
                     [&](double lx, double ly) { svg.line(lx - 12, ly, lx + 12, ly, colourOf(k), 4); });
     }

@@ -34,6 +34,7 @@ TEST(SpreadsheetCsv, SemicolonsDecimalCommasAndTextsKept) {
         {"1,-100.5,2.865514e-04,,x\n", "1;-100,5;2,865514e-04;;x\r\n"},
         {"\"a, b\",\"sagt \"\"ja\"\"\",c;d\n", "a, b;\"sagt \"\"ja\"\"\";\"c;d\"\r\n"},
         {"ungenau (Energiefehler über 1 %),1.0.0\n", "ungenau (Energiefehler über 1 %);1.0.0\r\n"},
+        {"-,1e,+.5,7.,-3E+02\n", "-;1e;+.5;7,;-3E+02\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(germanSpreadsheetCsv(c.csv), std::string("\xEF\xBB\xBF") + c.german);
 }
