@@ -305,6 +305,10 @@
   byId("kfa-print").addEventListener("click", function () { window.print(); });
   byId("kfa-foil").addEventListener("change", refreshGeigerMarsden);
   window.addEventListener("hashchange", showView);
+  // The program may have saved in another tab meanwhile.
+  document.addEventListener("visibilitychange", function () {
+    if (!document.hidden && (!besideProgram || location.hash === "#auswertung")) listSlots();
+  });
   // From a file:// address only the one-file page runs the program.
   var toProgram = byId("kfa-to-program");
   if (!besideProgram && location.protocol === "file:" && toProgram.getAttribute("href") === "index.html")

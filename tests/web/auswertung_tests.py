@@ -113,6 +113,8 @@ class AuswertungLikeTheTool(ViewTest):
                 By.XPATH, "//section[@class='kfa-file'][h2[starts-with(., '%s')]]" % path.name)
             shown = [[c.text for c in row.find_elements(By.XPATH, "./th|./td")]
                      for row in section.find_elements(By.TAG_NAME, "tr")]
+            self.assertEqual(len(shown), len(result["rows"]) + 1, path.name)
+            self.assertEqual(len(result["rows"]), min(50, len(path.read_bytes()) // 26), path.name)
             lines = text.splitlines()
             expected = [re.split(r" {2,}", l.strip()) for l in lines[:len(shown)]]
             self.assertEqual([[c for c in row if c] for row in shown], expected, path.name)
@@ -140,6 +142,21 @@ class AuswertungLikeTheTool(ViewTest):
         Select(self.driver.find_element(By.ID, "kfa-foil")).select_by_value("silber")
         gm = self.driver.execute_script("return kfAuswertungTest.geigerMarsden()")
         self.assertEqual(gm["used"], 2)
+
+    def test_files_dropped_onto_the_view(self):
+        self.open_view()
+        self.driver.execute_script("""
+            var dt = new DataTransfer();
+            dt.items.add(new File([new Uint8Array(arguments[0])], 'gut.001'));
+            dt.items.add(new File([new Uint8Array(27)], 'kaputt.002'));
+            document.getElementById('auswertung').dispatchEvent(
+                new DragEvent('drop', {dataTransfer: dt, bubbles: true, cancelable: true}));""",
+                                   list(THREE_LINES.read_bytes()))
+        self.wait_for(lambda: len(self.results()) == 2, "both files")
+        self.wait_until_evaluated()
+        results = self.results()
+        self.assert_like_the_tool(results["gut.001"], THREE_LINES)
+        self.assertIn("mit 27 Byte", results["kaputt.002"]["refused"])
 
     def test_downloads(self):
         self.open_view()
