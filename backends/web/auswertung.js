@@ -207,13 +207,14 @@
   }
 
   // ---- showing the answers ----
-  function table(headings, rows, marked) {
+  function table(headings, rows, marked, left) {
     var t = element("table"), head = t.createTHead().insertRow(), body = t.createTBody();
-    headings.forEach(function (h) { head.appendChild(element("th", h)); });
+    var align = function (cell, c) { if (left && left[c]) cell.className = "kfa-left"; return cell; };
+    headings.forEach(function (h, c) { head.appendChild(align(element("th", h), c)); });
     rows.forEach(function (cells, i) {
       var r = body.insertRow();
       if (marked && marked[i]) r.className = "kfa-imprecise";
-      cells.forEach(function (c) { r.insertCell().textContent = c; });
+      cells.forEach(function (text, c) { align(r.insertCell(), c).textContent = text; });
     });
     var wrap = element("div", null, "kfa-table");
     wrap.appendChild(t);
@@ -250,7 +251,7 @@
     var section = element("section", null, "kfa-file");
     section.appendChild(element("h2", result.name + (result.nucleus ? " · " + result.nucleus : "")));
     if (result.notes.length) section.appendChild(notes(result.notes));
-    section.appendChild(table(result.headings, result.rows, result.imprecise));
+    section.appendChild(table(result.headings, result.rows, result.imprecise, result.leftAligned));
     result.footnotes.forEach(function (f) { section.appendChild(element("p", f, "kfa-footnote")); });
     if (result.rows.length) section.appendChild(plot(result.svg, "Streuwinkel über dem Stoßparameter: " + result.name));
     var d = downloads(baseName(result.name), result);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 #include "files/slot_format.h"
@@ -64,17 +65,51 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+std::size_t displayColumn(const std::string& line, std::size_t byte) {
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < byte; ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+    return column;
+}
+
+struct Cell {
+    std::string text;
+    std::size_t from = 0, to = 0;  // display columns
+};
+
 // The cells of one line of the tool's text table: its columns are set
 // apart by at least two spaces, and no cell holds two in a row.
-std::vector<std::string> cellsOf(const std::string& line) {
-    std::vector<std::string> cells;
+std::vector<Cell> cellsOf(const std::string& line) {
+    std::vector<Cell> cells;
     std::size_t i = line.find_first_not_of(' ');
     while (i != std::string::npos) {
-        std::size_t end = line.find("  ", i);
-        cells.push_back(line.substr(i, end == std::string::npos ? std::string::npos : end - i));
-        i = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+        const std::size_t end = std::min(line.find("  ", i), line.size());
+        cells.push_back({line.substr(i, end - i), displayColumn(line, i), displayColumn(line, end)});
+        i = line.find_first_not_of(' ', end);
     }
     return cells;
+}
+
+std::vector<std::string> textsOf(const std::vector<Cell>& cells) {
+    std::vector<std::string> texts;
+    for (const Cell& c : cells) texts.push_back(c.text);
+    return texts;
+}
+
+// A column whose cells all start in one place and end in several is set
+// flush left, as the tool sets its texts.
+std::vector<std::string> leftAligned(const std::vector<std::vector<Cell>>& table, std::size_t columns) {
+    std::vector<std::string> left;
+    for (std::size_t c = 0; c < columns; ++c) {
+        std::set<std::size_t> starts, ends;
+        for (const auto& row : table)
+            if (c < row.size()) {
+                starts.insert(row[c].from);
+                ends.insert(row[c].to);
+            }
+        left.push_back(starts.size() == 1 && ends.size() > 1 ? "1" : "");
+    }
+    return left;
 }
 
 std::string nucleusName(const NucleusType& nucleus) {
@@ -123,13 +158,15 @@ std::string ClassFiles::addFile(const std::string& name, std::span<const std::ui
     writeLineTable(table, file.rows);
     writeLineCsv(csv, file.rows);
     const std::vector<std::string> text = lines(table.str());
-    const std::vector<std::string> headings = cellsOf(text.at(0));
+    std::vector<std::vector<Cell>> cells;
+    for (std::size_t r = 0; r <= file.rows.size(); ++r) cells.push_back(cellsOf(text.at(r)));
+    const std::vector<std::string> headings = textsOf(cells.front());
     std::string rows = "[";
     std::vector<std::string> imprecise;
     for (std::size_t r = 0; r < file.rows.size(); ++r) {
-        std::vector<std::string> cells = cellsOf(text.at(r + 1));
-        cells.resize(std::max(cells.size(), headings.size()));  // an empty last cell
-        rows += (r ? "," : "") + jsonList(cells);
+        std::vector<std::string> row = textsOf(cells[r + 1]);
+        row.resize(std::max(row.size(), headings.size()));  // an empty last cell
+        rows += (r ? "," : "") + jsonList(row);
         const auto& e = file.rows[r].evaluation;
         imprecise.push_back(e && isImprecise(e->simulated) ? "1" : "");
     }
@@ -146,6 +183,7 @@ std::string ClassFiles::addFile(const std::string& name, std::span<const std::ui
     return json.text("nucleus", nucleus)
         .raw("notes", jsonList(notes))
         .raw("headings", jsonList(headings))
+        .raw("leftAligned", jsonList(leftAligned(cells, headings.size())))
         .raw("rows", rows)
         .raw("imprecise", jsonList(imprecise))
         .raw("footnotes", jsonList(footnotes))

@@ -86,6 +86,8 @@ TEST(ClassFiles, FileAsTheToolTabulatesIt) {
     EXPECT_NE(json.find("[\"1\",\"0 schwarz\",\"α-Teilchen\",\"Gold\",\"50.000\",\"9.500\",\"25.000\",\"982\""),
               std::string::npos);
     EXPECT_EQ(json.find("refused"), std::string::npos);
+    // The tool's texts flush left (colour, particle, exit), its numbers right.
+    EXPECT_NE(json.find("\"leftAligned\":[\"\",\"1\",\"1\",\"\",\"\",\"\",\"\",\"\",\"1\",\"\""), std::string::npos);
 }
 
 TEST(ClassFiles, DamagedFileRefusedAndTheOthersKept) {
