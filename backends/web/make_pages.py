@@ -8,6 +8,9 @@ import pathlib
 import shutil
 
 PAGE_FILES = ["page.js", "slot_store.js", "kernflug.css", "icon.svg", "manifest.webmanifest"]
+# The evaluation view: its own page beside index.html, inside kernflug.html.
+VIEW_FILES = ["auswertung.js", "auswertung.css"]
+VIEW_MODULE = "kernflug-auswertung.js"
 
 
 def csp_hash(text):
@@ -34,14 +37,17 @@ def main():
     ap.add_argument("--module-wasm", required=True)
     ap.add_argument("--single-js", required=True)
     ap.add_argument("--driver", required=True)
+    ap.add_argument("--view-module", required=True)
     args = ap.parse_args()
     src, out = pathlib.Path(args.source), pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     template = (src / "index.html").read_text(encoding="utf-8")
 
-    for name in PAGE_FILES:
+    for name in PAGE_FILES + VIEW_FILES:
         shutil.copyfile(src / name, out / name)
     shutil.copyfile(args.driver, out / "VGA16.BGI")
+    shutil.copyfile(args.view_module, out / VIEW_MODULE)
+    view = (src / "auswertung_view.html").read_text(encoding="utf-8")
 
     # The page asks for its files with the build's stamp: a browser that
     # keeps an older copy in its memory or HTTP cache (a server that sends
@@ -59,8 +65,21 @@ def main():
         "STYLE": '<link rel="stylesheet" href="kernflug.css' + v + '">',
         "SCRIPTS": '<script src="slot_store.js' + v + '"></script>\n<script src="page.js' + v +
                    '" data-module="kernflug.js' + v + '"></script>',
+        "AUSWERTUNG_HREF": "auswertung.html",
+        "VIEW": "",
     })
     (out / "index.html").write_text(page, encoding="utf-8")
+
+    # The view's module carries its WebAssembly inline (a data: address the
+    # module fetches), so the page works from file:// too: the desktop menu
+    # opens it from there. Its plots are shown and turned into PNG from
+    # blob: addresses.
+    view_page = fill((src / "auswertung.html").read_text(encoding="utf-8"), {
+        "CSP": "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+               "img-src 'self' blob:; connect-src data:; base-uri 'none'; form-action 'none'",
+        "VIEW": fill(view, {"PROGRAM_HREF": "index.html"}),
+    })
+    (out / "auswertung.html").write_text(view_page, encoding="utf-8")
 
     # One file for a stick or a shared drive: everything inline, allowed by
     # its hash; the module fetches its inlined code from a data: address.
@@ -68,21 +87,26 @@ def main():
     page_js = inline((src / "page.js").read_text(encoding="utf-8"), "script")
     slot_store_js = inline((src / "slot_store.js").read_text(encoding="utf-8"), "script")
     module_js = inline(pathlib.Path(args.single_js).read_text(encoding="utf-8"), "script")
+    view_style = inline((src / "auswertung.css").read_text(encoding="utf-8"), "style")
+    view_js = inline((src / "auswertung.js").read_text(encoding="utf-8"), "script")
+    view_module = inline(pathlib.Path(args.view_module).read_text(encoding="utf-8"), "script")
     icon = base64.b64encode((src / "icon.svg").read_bytes()).decode()
+    scripts = [slot_store_js, page_js, module_js, view_module, view_js]
     single = fill(template, {
-        "CSP": "default-src 'none'; script-src " + csp_hash(slot_store_js) + " " + csp_hash(page_js) + " " +
-               csp_hash(module_js) +
-               " 'wasm-unsafe-eval'; style-src " + csp_hash(style) +
-               "; img-src data:; connect-src data:; base-uri 'none'; form-action 'none'",
+        "CSP": "default-src 'none'; script-src " + " ".join(csp_hash(s) for s in scripts) +
+               " 'wasm-unsafe-eval'; style-src " + csp_hash(style) + " " + csp_hash(view_style) +
+               "; img-src data: blob:; connect-src data:; base-uri 'none'; form-action 'none'",
         "ICON": "data:image/svg+xml;base64," + icon,
         "MANIFEST": "",
-        "STYLE": "<style>" + style + "</style>",
-        "SCRIPTS": "<script>" + slot_store_js + "</script>\n<script>" + page_js + "</script>\n<script>" +
-                   module_js + "</script>",
+        "STYLE": "<style>" + style + "</style>\n<style>" + view_style + "</style>",
+        "SCRIPTS": "\n".join("<script>" + s + "</script>" for s in scripts),
+        "AUSWERTUNG_HREF": "#auswertung",
+        "VIEW": fill(view, {"PROGRAM_HREF": "#"}),
     })
     (out / "kernflug.html").write_text(single, encoding="utf-8")
 
-    cached = ["index.html", "kernflug.js", "kernflug.wasm", "VGA16.BGI"] + PAGE_FILES
+    cached = ["index.html", "kernflug.js", "kernflug.wasm", "VGA16.BGI", "auswertung.html", VIEW_MODULE] + \
+        PAGE_FILES + VIEW_FILES
     digest = hashlib.sha256()
     for name in cached:
         digest.update((out / name).read_bytes() if name not in ("kernflug.js", "kernflug.wasm")

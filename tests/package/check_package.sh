@@ -50,6 +50,11 @@ metainfo)
 desktop-entry)
     need desktop-file-validate desktop-file-utils
     validate desktop-file-validate "$root/usr/share/applications/de.kernflug.Kernflug.desktop"
+    validate desktop-file-validate "$root/usr/share/applications/de.kernflug.Kernflug.Auswertung.desktop"
+    # The evaluation's entry opens a page the package holds, from file://.
+    exec_line=$(grep '^Exec=' "$root/usr/share/applications/de.kernflug.Kernflug.Auswertung.desktop")
+    [ "$exec_line" = "Exec=xdg-open file:///usr/share/kernflug/web/auswertung.html" ] || fail "the entry says $exec_line"
+    [ -f "$root/usr/share/kernflug/web/auswertung.html" ] || fail "the package has no /usr/share/kernflug/web/auswertung.html"
     ;;
 man-pages)
     need man man-db
@@ -76,6 +81,7 @@ contents)
 ./usr/bin/kernflug-auswertung
 ./usr/bin/kernflug-headless
 ./usr/bin/kernflug-start
+./usr/share/applications/de.kernflug.Kernflug.Auswertung.desktop
 ./usr/share/applications/de.kernflug.Kernflug.desktop
 ./usr/share/doc/kernflug/changelog.Debian.gz
 ./usr/share/doc/kernflug/copyright
@@ -85,6 +91,20 @@ contents)
 ./usr/share/icons/hicolor/32x32/apps/kernflug.png
 ./usr/share/icons/hicolor/48x48/apps/kernflug.png
 ./usr/share/kernflug/VGA16.BGI
+./usr/share/kernflug/web/VGA16.BGI
+./usr/share/kernflug/web/auswertung.css
+./usr/share/kernflug/web/auswertung.html
+./usr/share/kernflug/web/auswertung.js
+./usr/share/kernflug/web/icon.svg
+./usr/share/kernflug/web/index.html
+./usr/share/kernflug/web/kernflug-auswertung.js
+./usr/share/kernflug/web/kernflug.css
+./usr/share/kernflug/web/kernflug.html
+./usr/share/kernflug/web/kernflug.js
+./usr/share/kernflug/web/kernflug.wasm
+./usr/share/kernflug/web/manifest.webmanifest
+./usr/share/kernflug/web/page.js
+./usr/share/kernflug/web/sw.js
 ./usr/share/lintian/overrides/kernflug
 ./usr/share/man/de/man1/kernflug-auswertung.1.gz
 ./usr/share/man/de/man1/kernflug.1.gz
@@ -121,6 +141,18 @@ demo)
         cmp "$work/tree/$shot" "$work/package/$shot" || fail "$shot differs"
     done
     echo "$(echo "$shots" | wc -l) pictures equal"
+    ;;
+web-view)
+    # The packaged evaluation view, opened from file:// as the menu entry
+    # opens it, gives the packaged tool's numbers.
+    need chromium chromium
+    need chromedriver chromium-driver
+    /usr/bin/python3 -c 'import selenium' 2>/dev/null || skip "python3-selenium is not installed"
+    KF_WEB_DIR="$root/usr/share/kernflug/web" KF_AUSWERTUNG_BIN="$root/usr/bin/kernflug-auswertung" \
+        KF_AUSWERTUNG_TESTDATA="$src/tools/auswertung/testdata" KF_HEADLESS_BIN="$headless" \
+        KF_DRIVER_FILE="$src/data/VGA16.BGI" KF_SERVE="$src/backends/web/serve.py" \
+        /usr/bin/python3 "$src/tests/web/auswertung_tests.py" \
+        AuswertungSingleFile.test_the_view_alone_from_a_file_address || fail "the packaged view"
     ;;
 launcher)
     # The packaged launcher, with a stand-in for the window program that

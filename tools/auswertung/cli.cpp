@@ -19,6 +19,7 @@
 #include "platform/png_writer.h"
 #include "platform/text.h"
 #include "sim/trajectory.h"
+#include "tools/auswertung/file_rows.h"
 #include "tools/auswertung/geiger_marsden.h"
 #include "tools/auswertung/line_evaluation.h"
 #include "tools/auswertung/picture.h"
@@ -291,32 +292,6 @@ void warnAboutStrangeValues(const LoadedFile& file, const std::vector<TableRow>&
         if (hasNonFinite(row))
             err << "Hinweis: Linie " << row.number
                 << " ergibt Werte, die keine endlichen Zahlen sind; sie stehen als —.\n";
-}
-
-// The table rows of a loaded file, each line with what the loader gives it:
-// the nucleus from the first record for the whole file, the particle from
-// each record's charge factor, vx, p and the time scale as stored.
-std::vector<TableRow> rowsOfRecords(const std::vector<LineRecord>& records) {
-    NucleusType nucleus = nucleusTable(4);  // in force at start-up
-    if (!records.empty()) nucleus = nucleusOfFile(nucleus, records.front().z);
-    std::vector<TableRow> rows;
-    std::vector<LineSetup> drawn;
-    std::vector<std::size_t> drawnRow;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const LineRecord& r = records[i];
-        TableRow row;
-        row.number = static_cast<int>(i + 1);
-        row.colour = r.colour;
-        row.setup = {particleForChargeFactor(r.chargeFactor), nucleus, r.vx, r.p, r.timeScale};
-        if (r.vx != 0.0) {
-            drawn.push_back(row.setup);
-            drawnRow.push_back(i);
-        }
-        rows.push_back(row);
-    }
-    const std::vector<LineEvaluation> evaluations = evaluateLines(drawn);
-    for (std::size_t k = 0; k < evaluations.size(); ++k) rows[drawnRow[k]].evaluation = evaluations[k];
-    return rows;
 }
 
 // The colours the program would give these lines drawn one after another

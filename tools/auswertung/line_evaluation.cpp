@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 #include "core/app.h"
@@ -101,6 +102,20 @@ LineEvaluation evaluateLine(const LineSetup& setup) {
     return result;
 }
 
+CurvePoint exactCurvePoint(const LineSetup& setup) {
+    NullPlatform platform;
+    App app(platform);
+    applySetup(app, setup);
+    prepareTrajectory(app);
+    const StartValues start = currentStart(app.sim);
+    CurvePoint point;
+    const ExactOrbit orbit = followExactOrbit(start.position, start.velocity, start.k, topViewBox());
+    if (orbit.exit) point.exactDeg = scatteringAngleDeg(orbit.exit->velocity);
+    point.rutherfordDeg =
+        rutherfordAngleDeg(start.k, std::hypot(start.velocity.along, start.velocity.across), start.position.across);
+    return point;
+}
+
 std::vector<ScreenPoint> integratorPoints(const LineSetup& setup, int viewAngleDeg) {
     NullPlatform platform;
     App app(platform);
@@ -127,7 +142,15 @@ std::vector<LineEvaluation> evaluateLines(const std::vector<LineSetup>& setups) 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t count = std::min<std::size_t>(cores, setups.size());
     std::vector<std::thread> workers;
-    for (std::size_t i = 1; i < count; ++i) workers.emplace_back(work);
+    for (std::size_t i = 1; i < count; ++i) {
+        // A page without threads reports its cores all the same; there the
+        // calling thread does all the work.
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     work();
     for (std::thread& worker : workers) worker.join();
     return results;

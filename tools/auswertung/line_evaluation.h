@@ -60,6 +60,15 @@ bool isImprecise(const SimulatedLine& line);
 // The top view; vx must not be 0 (the program draws no line for it).
 LineEvaluation evaluateLine(const LineSetup& setup);
 
+// The two curves beside a line, without running the integrator: the exact
+// orbit's angle (empty when it never leaves) and Rutherford's, as
+// evaluateLine gives them.
+struct CurvePoint {
+    std::optional<double> exactDeg;
+    double rutherfordDeg = 0.0;
+};
+CurvePoint exactCurvePoint(const LineSetup& setup);
+
 struct ScreenPoint {
     double x = 0.0;  // screen column, not rounded
     double y = 0.0;  // screen row

@@ -1,0 +1,124 @@
+#include "tools/auswertung/page_view.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "files/slot_format.h"
+#include "tools/auswertung/file_rows.h"
+#include "tools/auswertung/spreadsheet_csv.h"
+#include "tools/auswertung/svg_plots.h"
+
+namespace kf {
+namespace {
+
+std::vector<std::uint8_t> threeLines() {
+    std::ifstream in(std::string(KF_AUSWERTUNG_TESTDATA) + "/drei-linien.001", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t i = text.find(part); i != std::string::npos; i = text.find(part, i + 1)) ++n;
+    return n;
+}
+
+TEST(SpreadsheetCsv, SemicolonsDecimalCommasAndTextsKept) {
+    const struct {
+        const char* csv;
+        const char* german;
+    } cases[] = {
+        {"Nr,p in fm\n", "Nr;p in fm\r\n"},
+        {"1,-100.5,2.865514e-04,,x\n", "1;-100,5;2,865514e-04;;x\r\n"},
+        {"\"a, b\",\"sagt \"\"ja\"\"\",c;d\n", "a, b;\"sagt \"\"ja\"\"\";\"c;d\"\r\n"},
+        {"ungenau (Energiefehler über 1 %),1.0.0\n", "ungenau (Energiefehler über 1 %);1.0.0\r\n"},
+        {"-,1e,+.5,7.,-3E+02\n", "-;1e;+.5;7,;-3E+02\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(germanSpreadsheetCsv(c.csv), std::string("\xEF\xBB\xBF") + c.german);
+}
+
+// The curves beside a file's lines are the very values of the table.
+TEST(SvgPlots, CurvesAgreeWithTheLineEvaluation) {
+    const LineSetup setups[] = {
+        {particleTable(2), nucleusTable(4), 50, 25, 1.0},
+        {particleTable(2), nucleusTable(1), 80, -100, 1.0},
+        {particleTable(1), nucleusTable(4), 50, 120, 1.0},
+        {particleTable(2), nucleusTable(4), 50, 0, 1.0},
+    };
+    for (const LineSetup& s : setups) {
+        const LineEvaluation line = evaluateLine(s);
+        const CurvePoint point = exactCurvePoint(s);
+        EXPECT_EQ(point.exactDeg, line.exact.angleDeg);
+        EXPECT_EQ(point.rutherfordDeg, line.rutherfordDeg);
+    }
+}
+
+TEST(SvgPlots, OneMarkPerLineAndOneCurvePairPerSetup) {
+    std::vector<LineEvaluation> lines;
+    for (double p : {-100.0, 25.0, 150.0})
+        lines.push_back(evaluateLine({particleTable(2), nucleusTable(4), 50, p, 1.0}));
+    lines.push_back(evaluateLine({particleTable(2), nucleusTable(4), 80, 25, 1.0}));
+    const std::vector<AngleCurve> curves = curvesForLines(lines);
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curves[0].points.size(), 463u);
+    const std::string svg = anglesOverPSvg("Titel & <mehr>", lines, curves);
+    EXPECT_TRUE(svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\""));
+    EXPECT_TRUE(svg.ends_with("</svg>\n"));
+    EXPECT_NE(svg.find("Titel &amp; &lt;mehr&gt;"), std::string::npos);
+    EXPECT_EQ(count(svg, "<circle"), lines.size() + 1);  // and the legend's
+    EXPECT_EQ(count(svg, "<polyline"), 2 * curves.size());
+    EXPECT_NE(svg.find("α-Teilchen, vx 80 %"), std::string::npos);
+}
+
+TEST(ClassFiles, FileAsTheToolTabulatesIt) {
+    ClassFiles files;
+    const std::vector<std::uint8_t> bytes = threeLines();
+    const std::string json = files.addFile("drei-linien.001", bytes, bytes.size());
+    std::ostringstream csv;
+    writeLineCsv(csv, rowsOfRecords(parseSlotFile(bytes).records));
+    std::string escaped;
+    for (char c : csv.str()) escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+    EXPECT_NE(json.find("\"csv\":\"" + escaped + "\""), std::string::npos);
+    EXPECT_NE(json.find("\"nucleus\":\"Gold\""), std::string::npos);
+    EXPECT_NE(json.find("\"headings\":[\"Nr\",\"Farbe\",\"Teilchen\",\"Kern\",\"vx/%\""), std::string::npos);
+    EXPECT_NE(json.find("[\"1\",\"0 schwarz\",\"α-Teilchen\",\"Gold\",\"50.000\",\"9.500\",\"25.000\",\"982\""),
+              std::string::npos);
+    EXPECT_EQ(json.find("refused"), std::string::npos);
+    // The tool's texts flush left (colour, particle, exit), its numbers right.
+    EXPECT_NE(json.find("\"leftAligned\":[\"\",\"1\",\"1\",\"\",\"\",\"\",\"\",\"\",\"1\",\"\""), std::string::npos);
+}
+
+TEST(ClassFiles, DamagedFileRefusedAndTheOthersKept) {
+    ClassFiles files;
+    std::vector<std::uint8_t> bytes = threeLines();
+    files.addFile("gut.001", bytes, bytes.size());
+    bytes.push_back(0);
+    const std::string refused = files.addFile("kaputt.002", bytes, bytes.size());
+    EXPECT_NE(refused.find("\"refused\":\"Kernflug lädt diese Datei nicht: mit 79 Byte ist ihre Länge kein "
+                           "Vielfaches von 26 Byte (einer Linie).\""),
+              std::string::npos);
+    // The good file's two alpha lines at gold still count.
+    EXPECT_NE(files.geigerMarsden(Foil::gold).find("\"used\":2"), std::string::npos);
+    EXPECT_NE(files.geigerMarsden(Foil::silver).find("keine Linie eines α-Teilchens an Silber"), std::string::npos);
+}
+
+TEST(ClassFiles, GeigerMarsdenOverEveryFileUntilOneIsRemoved) {
+    ClassFiles files;
+    const std::vector<std::uint8_t> bytes = threeLines();
+    const std::string first = files.addFile("a", bytes, bytes.size());
+    files.addFile("b", bytes, bytes.size());
+    const std::string both = files.geigerMarsden(Foil::gold);
+    EXPECT_NE(both.find("\"used\":4"), std::string::npos);
+    EXPECT_NE(both.find("4 Linien von α-Teilchen an Gold aus 2 Dateien"), std::string::npos);
+    EXPECT_NE(both.find("2 andere Linien (Elektronen oder andere Kerne) nicht gezählt."), std::string::npos);
+    // The law's factor is the tool's: it depends on the 1913 counts only.
+    EXPECT_NE(both.find("A = 32,00"), std::string::npos);
+    ASSERT_TRUE(first.starts_with("{\"id\":1,"));
+    files.removeFile(1);
+    EXPECT_NE(files.geigerMarsden(Foil::gold).find("\"used\":2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kf

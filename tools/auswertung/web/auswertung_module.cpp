@@ -1,0 +1,38 @@
+// The page's evaluation view calls in here: one ClassFiles per view, made
+// and ended by the page, every answer a JSON text the page frees.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "tools/auswertung/page_view.h"
+
+namespace {
+
+char* handedOver(const std::string& json) {
+    char* copy = static_cast<char*>(std::malloc(json.size() + 1));
+    if (copy) std::memcpy(copy, json.c_str(), json.size() + 1);
+    return copy;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE kf::ClassFiles* kfa_create() { return new kf::ClassFiles; }
+
+EMSCRIPTEN_KEEPALIVE void kfa_destroy(kf::ClassFiles* files) { delete files; }
+
+// bytes holds the beginning of a file of fileSize bytes.
+EMSCRIPTEN_KEEPALIVE char* kfa_add_file(kf::ClassFiles* files, const char* name, const std::uint8_t* bytes, int length,
+                                        double fileSize) {
+    return handedOver(
+        files->addFile(name, {bytes, static_cast<std::size_t>(length)}, static_cast<std::size_t>(fileSize)));
+}
+
+EMSCRIPTEN_KEEPALIVE void kfa_remove_file(kf::ClassFiles* files, int id) { files->removeFile(id); }
+
+EMSCRIPTEN_KEEPALIVE char* kfa_geiger_marsden(kf::ClassFiles* files, int silver) {
+    return handedOver(files->geigerMarsden(silver ? kf::Foil::silver : kf::Foil::gold));
+}
+}
