@@ -17,7 +17,6 @@ namespace kf {
 
 namespace {
 
-constexpr auto frameInterval = std::chrono::milliseconds(16);
 // A wait that only an event ends: nothing in the program changes while it
 // waits for input, so there is no reason to wake up and look.
 constexpr int untilEvent = -1;
@@ -25,6 +24,7 @@ constexpr int untilEvent = -1;
 // hand may pass it and leave the window.
 constexpr int edgeMargin = 4;
 constexpr std::size_t screenBytes = static_cast<std::size_t>(screenWidth) * screenHeight;
+constexpr window::Rect wholeScreen{0, 0, screenWidth, screenHeight};
 
 // Without a display SDL falls back to drivers that show nothing, and the
 // program would wait for a click that can never come. Asked for by name,
@@ -34,6 +34,35 @@ bool invisibleDriver() {
     if (asked && *asked) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+}
+
+// The smallest rectangle holding every pixel in which the two pictures
+// differ; empty (w 0) when they are the same.
+window::Rect changedArea(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
+    int top = -1, bottom = -1, left = screenWidth, right = -1;
+    for (int y = 0; y < screenHeight; ++y) {
+        const std::uint8_t* a = before.data() + static_cast<std::size_t>(y) * screenWidth;
+        const std::uint8_t* b = after.data() + static_cast<std::size_t>(y) * screenWidth;
+        if (std::equal(a, a + screenWidth, b)) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        int x = 0;
+        while (a[x] == b[x]) ++x;
+        left = std::min(left, x);
+        x = screenWidth - 1;
+        while (a[x] == b[x]) --x;
+        right = std::max(right, x);
+    }
+    if (top < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+window::Rect unite(const window::Rect& a, const window::Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+    return {left, top, right - left, bottom - top};
 }
 
 int mouseButtonNumber(std::uint8_t sdlButton) {
@@ -51,7 +80,7 @@ void SdlDestroy::operator()(SDL_Window* window) const { SDL_DestroyWindow(window
 void SdlDestroy::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 void SdlDestroy::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 
-SdlPlatform::SdlPlatform() : composed_(screenBytes), pixels_(screenBytes) {
+SdlPlatform::SdlPlatform() : composed_(screenBytes), next_(screenBytes), pixels_(screenBytes) {
     mouse().beforeRead = [this] { mouseRead(); };
 }
 
@@ -98,12 +127,17 @@ int SdlPlatform::openDisplay() {
     const char* frameLog = std::getenv("KF_FRAME_LOG");
     frameLog_ = frameLog && *frameLog && std::string_view(frameLog) != "0";
     opened_ = Clock::now();
+    const char* notice = std::getenv("KERNFLUG_NOTICE");
+    notice_ = notice ? notice : "";
+    SDL_DisplayMode mode;
+    pacing_.setRefreshRate(SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 ? mode.refresh_rate : 0);
 
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     handX_ = mouse().x();
     handY_ = mouse().y();
     shown_ = ComposedFrom{};
+    textureStale_ = true;
     redraw_ = true;
     present();
     return 0;
@@ -112,6 +146,7 @@ int SdlPlatform::openDisplay() {
 void SdlPlatform::closeDisplay() {
     enlarged_.reset();
     enlargedScale_ = 0;
+    enlargedStale_ = {};
     texture_.reset();
     renderer_.reset();
     window_.reset();
@@ -153,6 +188,7 @@ std::uint8_t SdlPlatform::readKey() {
     pumpEvents();
     while (keys_.empty()) {
         present();
+        showNotice();
         waitForEvent(untilEvent);
         pumpEvents();
     }
@@ -192,7 +228,7 @@ void SdlPlatform::delayMs(unsigned milliseconds) {
 
 void SdlPlatform::progress() {
     readingKeys_ = false;
-    if (!window_ || Clock::now() - lastPresent_ < frameInterval) return;
+    if (!window_ || !pacing_.due(Clock::now())) return;
     pumpEvents();
     present();
 }
@@ -210,6 +246,7 @@ void SdlPlatform::mouseRead() {
         return;
     }
     present();
+    showNotice();
     if (waitForEvent(untilEvent)) return;
     pumpEvents(true);
 }
@@ -246,11 +283,17 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
                 redraw_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                SDL_DisplayMode mode;
+                pacing_.setRefreshRate(SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 ? mode.refresh_rate : 0);
+            }
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            // The texture's content may be gone: upload it again.
+            // The textures' content may be gone: upload and enlarge it again.
             shown_ = ComposedFrom{};
+            textureStale_ = true;
+            enlargedStale_ = wholeScreen;
             redraw_ = true;
             break;
         case SDL_MOUSEMOTION:
@@ -362,17 +405,33 @@ void SdlPlatform::toggleFullScreen() {
     redraw_ = true;
 }
 
-void SdlPlatform::present() {
-    lastPresent_ = Clock::now();
-    if (!renderer_) return;
+// Only the part of the picture that changed goes to the texture: while a
+// line is drawn that is a few pixels a frame.
+void SdlPlatform::uploadChanges() {
     const ComposedFrom now = composedFrom(surface(), mouse());
-    if (!(now == shown_)) {
-        composeScreen(surface(), mouse(), composed_.data());
-        for (std::size_t i = 0; i < screenBytes; ++i) pixels_[i] = 0xFF000000u | palette[composed_[i] & 0x0F];
-        SDL_UpdateTexture(texture_.get(), nullptr, pixels_.data(), screenWidth * 4);
-        shown_ = now;
-        redraw_ = true;
-    }
+    if (now == shown_) return;
+    composeScreen(surface(), mouse(), next_.data());
+    const window::Rect changed = textureStale_ ? wholeScreen : changedArea(composed_, next_);
+    shown_ = now;
+    textureStale_ = false;
+    if (changed.w <= 0) return;
+    for (int y = changed.y; y < changed.y + changed.h; ++y)
+        for (int x = changed.x; x < changed.x + changed.w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * screenWidth + x;
+            pixels_[i] = 0xFF000000u | palette[next_[i] & 0x0F];
+        }
+    const SDL_Rect area{changed.x, changed.y, changed.w, changed.h};
+    SDL_UpdateTexture(texture_.get(), &area, &pixels_[static_cast<std::size_t>(changed.y) * screenWidth + changed.x],
+                      screenWidth * 4);
+    std::swap(composed_, next_);
+    enlargedStale_ = unite(enlargedStale_, changed);
+    redraw_ = true;
+}
+
+void SdlPlatform::present() {
+    if (!renderer_) return;
+    const Clock::time_point start = Clock::now();
+    uploadChanges();
     if (!redraw_) return;
     double fx = 1, fy = 1;
     const window::Rect rect = picture(fx, fy);
@@ -386,13 +445,16 @@ void SdlPlatform::present() {
     SDL_RenderCopy(renderer, source, nullptr, &target);
     SDL_RenderPresent(renderer);
     redraw_ = false;
+    const Clock::time_point end = Clock::now();
+    pacing_.presented(start, end);
     if (frameLog_)
-        std::fprintf(stderr, "frame %.3f\n", std::chrono::duration<double, std::milli>(Clock::now() - opened_).count());
+        std::fprintf(stderr, "frame %.3f\n", std::chrono::duration<double, std::milli>(end - opened_).count());
 }
 
 // The picture at `scale` times 640x480, blocks of whole pixels, to be scaled
 // down to the window with linear filtering. Null where the renderer cannot
 // draw into a texture; the picture is then scaled straight from 640x480.
+// Only what changed since it was last drawn is drawn again.
 SDL_Texture* SdlPlatform::enlargedPicture(int scale) {
     SDL_Renderer* renderer = renderer_.get();
     if (!SDL_RenderTargetSupported(renderer)) return nullptr;
@@ -402,17 +464,34 @@ SDL_Texture* SdlPlatform::enlargedPicture(int scale) {
         enlargedScale_ = enlarged_ ? scale : 0;
         if (!enlarged_) return nullptr;
         SDL_SetTextureScaleMode(enlarged_.get(), SDL_ScaleModeLinear);
+        enlargedStale_ = wholeScreen;
     }
-    // Drawn anew for every frame shown: a render target may lose its content
-    // with the device.
+    if (enlargedStale_.w <= 0) return enlarged_.get();
     if (SDL_SetRenderTarget(renderer, enlarged_.get()) != 0) return nullptr;
-    SDL_RenderCopy(renderer, texture_.get(), nullptr, nullptr);
+    const window::Rect& r = enlargedStale_;
+    const SDL_Rect from{r.x, r.y, r.w, r.h};
+    const SDL_Rect to{r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+    SDL_RenderCopy(renderer, texture_.get(), &from, &to);
     SDL_SetRenderTarget(renderer, nullptr);
+    enlargedStale_ = {};
     return enlarged_.get();
 }
 
 void SdlPlatform::presentIfDue() {
-    if (Clock::now() - lastPresent_ >= frameInterval) present();
+    if (pacing_.due(Clock::now())) present();
+}
+
+// What the launcher had to tell the user (it started the program in
+// another folder than the usual one), in a box over the window once the
+// first screen is drawn. Started from the desktop menu there is no
+// terminal that would show it.
+void SdlPlatform::showNotice() {
+    if (notice_.empty()) return;
+    const std::string text = std::move(notice_);
+    notice_.clear();
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kernflug: anderer Ordner", text.c_str(), window_.get()) != 0)
+        std::fprintf(stderr, "kernflug: %s\n", text.c_str());
+    redraw_ = true;
 }
 
 }  // namespace kf
