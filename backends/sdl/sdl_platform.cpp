@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "backends/sdl/window_icon.h"
 #include "platform/program_exit.h"
 
 namespace kf {
@@ -25,6 +26,9 @@ constexpr int untilEvent = -1;
 constexpr int edgeMargin = 4;
 constexpr std::size_t screenBytes = static_cast<std::size_t>(screenWidth) * screenHeight;
 constexpr window::Rect wholeScreen{0, 0, screenWidth, screenHeight};
+// The window's class, as the desktop entry's StartupWMClass names it: the
+// desktop shows the window under the menu entry's name and icon.
+constexpr const char* windowClass = "de.kernflug.Kernflug";
 
 // Without a display SDL falls back to drivers that show nothing, and the
 // program would wait for a click that can never come. Asked for by name,
@@ -65,6 +69,43 @@ window::Rect unite(const window::Rect& a, const window::Rect& b) {
     return {left, top, right - left, bottom - top};
 }
 
+// SDL's message box breaks no lines: each paragraph is broken at spaces
+// into lines of about `width` bytes (a long path stays whole).
+std::string wrapped(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t lineStart = 0, lastSpace = std::string::npos;
+    for (char c : text) {
+        if (c == '\n') {
+            out += c;
+            lineStart = out.size();
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (c == ' ') lastSpace = out.size();
+        out += c;
+        if (out.size() - lineStart > width && lastSpace != std::string::npos) {
+            out[lastSpace] = '\n';
+            lineStart = lastSpace + 1;
+            lastSpace = std::string::npos;
+        }
+    }
+    return out;
+}
+
+// For window managers that show the window's own icon rather than the
+// menu entry's.
+void setWindowIcon(SDL_Window* window) {
+    SdlOwned<SDL_Surface> icon(
+        SDL_CreateRGBSurfaceWithFormat(0, windowIconSize, windowIconSize, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!icon) return;
+    for (int y = 0; y < windowIconSize; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) + y * icon->pitch);
+        for (int x = 0; x < windowIconSize; ++x)
+            row[x] = 0xFF000000u | palette[windowIcon[y * windowIconSize + x] & 0x0F];
+    }
+    SDL_SetWindowIcon(window, icon.get());
+}
+
 int mouseButtonNumber(std::uint8_t sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT: return 0;
@@ -79,6 +120,7 @@ int mouseButtonNumber(std::uint8_t sdlButton) {
 void SdlDestroy::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 void SdlDestroy::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 void SdlDestroy::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+void SdlDestroy::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 
 SdlPlatform::SdlPlatform() : composed_(screenBytes), next_(screenBytes), pixels_(screenBytes) {
     mouse().beforeRead = [this] { mouseRead(); };
@@ -90,6 +132,9 @@ int SdlPlatform::openDisplay() {
     if (window_) return 0;
     // The first click into the window is a click, as on a screen of its own.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SDL 2 takes the class from the environment only (else from the
+    // program's file name); one the user set is left as it is.
+    setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "kernflug: %s\n", SDL_GetError());
         return -2;
@@ -109,6 +154,7 @@ int SdlPlatform::openDisplay() {
                                    window::pictureWidth * scale, window::pictureHeight * scale,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (window_) {
+        setWindowIcon(window_.get());
         SDL_SetWindowMinimumSize(window_.get(), window::pictureWidth / 2, window::pictureHeight / 2);
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
         if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -487,7 +533,7 @@ void SdlPlatform::presentIfDue() {
 // terminal that would show it.
 void SdlPlatform::showNotice() {
     if (notice_.empty()) return;
-    const std::string text = std::move(notice_);
+    const std::string text = wrapped(notice_, 72);
     notice_.clear();
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kernflug: anderer Ordner", text.c_str(), window_.get()) != 0)
         std::fprintf(stderr, "kernflug: %s\n", text.c_str());

@@ -17,6 +17,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace kf {
@@ -26,6 +27,7 @@ struct SdlDestroy {
     void operator()(SDL_Window* window) const;
     void operator()(SDL_Renderer* renderer) const;
     void operator()(SDL_Texture* texture) const;
+    void operator()(SDL_Surface* surface) const;
 };
 template <class T>
 using SdlOwned = std::unique_ptr<T, SdlDestroy>;
