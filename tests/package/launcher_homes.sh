@@ -92,6 +92,7 @@ full-home)
     expect_started_in "$run/Kernflug"
     expect_notice_naming "$run/Kernflug"
     expect_home_holds "./fill "
+    [ -z "$(ls -A /tmp)" ] || fail "/tmp was used where the run-time folder did: $(ls -A /tmp)"
 
     # No run-time folder either: a private one under /tmp.
     start ""
