@@ -92,6 +92,12 @@ std::string wrapped(const std::string& text, std::size_t width) {
     return out;
 }
 
+// In Hz, 0 where the display does not say.
+int refreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 // For window managers that show the window's own icon rather than the
 // menu entry's.
 void setWindowIcon(SDL_Window* window) {
@@ -175,8 +181,7 @@ int SdlPlatform::openDisplay() {
     opened_ = Clock::now();
     const char* notice = std::getenv("KERNFLUG_NOTICE");
     notice_ = notice ? notice : "";
-    SDL_DisplayMode mode;
-    pacing_.setRefreshRate(SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 ? mode.refresh_rate : 0);
+    pacing_.setRefreshRate(refreshRate(window_.get()));
 
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -329,10 +334,8 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
                 redraw_ = true;
-            if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
-                SDL_DisplayMode mode;
-                pacing_.setRefreshRate(SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 ? mode.refresh_rate : 0);
-            }
+            if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                pacing_.setRefreshRate(refreshRate(window_.get()));
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
