@@ -3,7 +3,7 @@
 SHELL := /bin/bash
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev \
             libgtest-dev libgmock-dev googletest libbenchmark-dev \
-            console-setup-linux xvfb xdotool x11-apps imagemagick openbox \
+            console-setup-linux xvfb xdotool x11-apps x11-utils imagemagick openbox \
             libplplot-dev plplot-driver-cairo \
             dpkg-dev debhelper lintian desktop-file-utils appstream man-db \
             emscripten python3 chromium chromium-driver python3-selenium clang-format

@@ -1,7 +1,9 @@
 // kernflug_bench: the integrator against its floor, then the whole program
-// through kernflug-headless, printed as one table.
+// through kernflug-headless and the window program's pace on two cores,
+// printed as one table.
 //
-//   kernflug_bench [--runs=N] [--no-program] [--no-integrator] [benchmark flags]
+//   kernflug_bench [--runs=N] [--no-program] [--no-integrator] [--no-window]
+//                  [--window-cpus=A,B] [--window-program=PATH] [benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "bench/bench_lines.h"
 #include "bench/integrator_bench.h"
 #include "bench/program_bench.h"
+#include "bench/window_bench.h"
 
 namespace kf::bench {
 namespace {
@@ -114,13 +117,27 @@ void programRows(const ProgramFigures& f) {
         std::string("< 20 MiB: ") + verdict(mib < 20));
 }
 
+void windowRow(const WindowFigures& f) {
+    const std::string figure = "window pacing: delay 5, default line, full screen 1920x1080, LIBGL_ALWAYS_SOFTWARE=1";
+    if (!f.skipped.empty()) {
+        row(figure, "skipped: " + f.skipped, "-", "-", "<= 1.05");
+        return;
+    }
+    const double ratio = f.lineMs / f.nominalMs;
+    row(figure + ", taskset -c " + f.cpus + " (median of " + std::to_string(f.runs) + " runs)",
+        format("%.0f ms, %.0f frames/s, %.2f cores", f.lineMs, f.framesPerSecond, f.cores),
+        format("%.0f passes x 5 ms = %.0f ms", static_cast<double>(f.passes), f.nominalMs), format("%.3f", ratio),
+        std::string("<= 1.05: ") + verdict(ratio <= 1.05));
+}
+
 }  // namespace
 }  // namespace kf::bench
 
 int main(int argc, char** argv) {
     using namespace kf::bench;
     int runs = 5;
-    bool program = true, integrator = true;
+    bool program = true, integrator = true, window = true;
+    std::string windowCpus, windowProgram;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0)
@@ -129,6 +146,12 @@ int main(int argc, char** argv) {
             program = false;
         else if (std::strcmp(argv[i], "--no-integrator") == 0)
             integrator = false;
+        else if (std::strcmp(argv[i], "--no-window") == 0)
+            window = false;
+        else if (std::strncmp(argv[i], "--window-cpus=", 14) == 0)
+            windowCpus = argv[i] + 14;
+        else if (std::strncmp(argv[i], "--window-program=", 17) == 0)
+            windowProgram = argv[i] + 17;
         else
             rest.push_back(argv[i]);
     }
@@ -153,10 +176,21 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    WindowFigures windowFigures;
+    if (window) {
+        std::cerr << "window pacing on two cores, " << std::min(runs, 3) << " lines ...\n";
+        try {
+            windowFigures = measureWindowPacing(std::min(runs, 3), windowCpus, windowProgram);
+        } catch (const std::exception& error) {
+            std::cerr << "kernflug_bench: " << error.what() << '\n';
+            return 1;
+        }
+    }
 
     std::cout << "\n| Figure | Measured | Reference | Result | Goal |\n|---|---|---|---|---|\n";
     if (integrator) integratorRows(reporter);
     if (program) programRows(figures);
+    if (window) windowRow(windowFigures);
     benchmark::Shutdown();
     return reporter.errors.empty() ? 0 : 1;
 }

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <thread>
 
+#include "backends/sdl/window_icon.h"
 #include "platform/program_exit.h"
 
 namespace kf {
 
 namespace {
 
-constexpr auto frameInterval = std::chrono::milliseconds(16);
 // A wait that only an event ends: nothing in the program changes while it
 // waits for input, so there is no reason to wake up and look.
 constexpr int untilEvent = -1;
@@ -25,6 +25,10 @@ constexpr int untilEvent = -1;
 // hand may pass it and leave the window.
 constexpr int edgeMargin = 4;
 constexpr std::size_t screenBytes = static_cast<std::size_t>(screenWidth) * screenHeight;
+constexpr window::Rect wholeScreen{0, 0, screenWidth, screenHeight};
+// The window's class, as the desktop entry's StartupWMClass names it: the
+// desktop shows the window under the menu entry's name and icon.
+constexpr const char* windowClass = "de.kernflug.Kernflug";
 
 // Without a display SDL falls back to drivers that show nothing, and the
 // program would wait for a click that can never come. Asked for by name,
@@ -34,6 +38,78 @@ bool invisibleDriver() {
     if (asked && *asked) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+}
+
+// The smallest rectangle holding every pixel in which the two pictures
+// differ; empty (w 0) when they are the same.
+window::Rect changedArea(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
+    int top = -1, bottom = -1, left = screenWidth, right = -1;
+    for (int y = 0; y < screenHeight; ++y) {
+        const std::uint8_t* a = before.data() + static_cast<std::size_t>(y) * screenWidth;
+        const std::uint8_t* b = after.data() + static_cast<std::size_t>(y) * screenWidth;
+        if (std::equal(a, a + screenWidth, b)) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        int x = 0;
+        while (a[x] == b[x]) ++x;
+        left = std::min(left, x);
+        x = screenWidth - 1;
+        while (a[x] == b[x]) --x;
+        right = std::max(right, x);
+    }
+    if (top < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+window::Rect unite(const window::Rect& a, const window::Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+    return {left, top, right - left, bottom - top};
+}
+
+// SDL's message box breaks no lines: each paragraph is broken at spaces
+// into lines of about `width` bytes (a long path stays whole).
+std::string wrapped(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t lineStart = 0, lastSpace = std::string::npos;
+    for (char c : text) {
+        if (c == '\n') {
+            out += c;
+            lineStart = out.size();
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (c == ' ') lastSpace = out.size();
+        out += c;
+        if (out.size() - lineStart > width && lastSpace != std::string::npos) {
+            out[lastSpace] = '\n';
+            lineStart = lastSpace + 1;
+            lastSpace = std::string::npos;
+        }
+    }
+    return out;
+}
+
+// In Hz, 0 where the display does not say.
+int refreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    return SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
+// For window managers that show the window's own icon rather than the
+// menu entry's.
+void setWindowIcon(SDL_Window* window) {
+    SdlOwned<SDL_Surface> icon(
+        SDL_CreateRGBSurfaceWithFormat(0, windowIconSize, windowIconSize, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!icon) return;
+    for (int y = 0; y < windowIconSize; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) + y * icon->pitch);
+        for (int x = 0; x < windowIconSize; ++x)
+            row[x] = 0xFF000000u | palette[windowIcon[y * windowIconSize + x] & 0x0F];
+    }
+    SDL_SetWindowIcon(window, icon.get());
 }
 
 int mouseButtonNumber(std::uint8_t sdlButton) {
@@ -50,8 +126,9 @@ int mouseButtonNumber(std::uint8_t sdlButton) {
 void SdlDestroy::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 void SdlDestroy::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 void SdlDestroy::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+void SdlDestroy::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 
-SdlPlatform::SdlPlatform() : composed_(screenBytes), pixels_(screenBytes) {
+SdlPlatform::SdlPlatform() : composed_(screenBytes), next_(screenBytes), pixels_(screenBytes) {
     mouse().beforeRead = [this] { mouseRead(); };
 }
 
@@ -61,6 +138,9 @@ int SdlPlatform::openDisplay() {
     if (window_) return 0;
     // The first click into the window is a click, as on a screen of its own.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SDL 2 takes the class from the environment only (else from the
+    // program's file name); one the user set is left as it is.
+    setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "kernflug: %s\n", SDL_GetError());
         return -2;
@@ -80,6 +160,7 @@ int SdlPlatform::openDisplay() {
                                    window::pictureWidth * scale, window::pictureHeight * scale,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (window_) {
+        setWindowIcon(window_.get());
         SDL_SetWindowMinimumSize(window_.get(), window::pictureWidth / 2, window::pictureHeight / 2);
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
         if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -98,12 +179,16 @@ int SdlPlatform::openDisplay() {
     const char* frameLog = std::getenv("KF_FRAME_LOG");
     frameLog_ = frameLog && *frameLog && std::string_view(frameLog) != "0";
     opened_ = Clock::now();
+    const char* notice = std::getenv("KERNFLUG_NOTICE");
+    notice_ = notice ? notice : "";
+    pacing_.setRefreshRate(refreshRate(window_.get()));
 
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     handX_ = mouse().x();
     handY_ = mouse().y();
     shown_ = ComposedFrom{};
+    textureStale_ = true;
     redraw_ = true;
     present();
     return 0;
@@ -112,6 +197,7 @@ int SdlPlatform::openDisplay() {
 void SdlPlatform::closeDisplay() {
     enlarged_.reset();
     enlargedScale_ = 0;
+    enlargedStale_ = {};
     texture_.reset();
     renderer_.reset();
     window_.reset();
@@ -153,6 +239,7 @@ std::uint8_t SdlPlatform::readKey() {
     pumpEvents();
     while (keys_.empty()) {
         present();
+        showNotice();
         waitForEvent(untilEvent);
         pumpEvents();
     }
@@ -192,7 +279,7 @@ void SdlPlatform::delayMs(unsigned milliseconds) {
 
 void SdlPlatform::progress() {
     readingKeys_ = false;
-    if (!window_ || Clock::now() - lastPresent_ < frameInterval) return;
+    if (!window_ || !pacing_.due(Clock::now())) return;
     pumpEvents();
     present();
 }
@@ -210,6 +297,7 @@ void SdlPlatform::mouseRead() {
         return;
     }
     present();
+    showNotice();
     if (waitForEvent(untilEvent)) return;
     pumpEvents(true);
 }
@@ -246,11 +334,15 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN)
                 redraw_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                pacing_.setRefreshRate(refreshRate(window_.get()));
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            // The texture's content may be gone: upload it again.
+            // The textures' content may be gone: upload and enlarge it again.
             shown_ = ComposedFrom{};
+            textureStale_ = true;
+            enlargedStale_ = wholeScreen;
             redraw_ = true;
             break;
         case SDL_MOUSEMOTION:
@@ -362,17 +454,33 @@ void SdlPlatform::toggleFullScreen() {
     redraw_ = true;
 }
 
-void SdlPlatform::present() {
-    lastPresent_ = Clock::now();
-    if (!renderer_) return;
+// Only the part of the picture that changed goes to the texture: while a
+// line is drawn that is a few pixels a frame.
+void SdlPlatform::uploadChanges() {
     const ComposedFrom now = composedFrom(surface(), mouse());
-    if (!(now == shown_)) {
-        composeScreen(surface(), mouse(), composed_.data());
-        for (std::size_t i = 0; i < screenBytes; ++i) pixels_[i] = 0xFF000000u | palette[composed_[i] & 0x0F];
-        SDL_UpdateTexture(texture_.get(), nullptr, pixels_.data(), screenWidth * 4);
-        shown_ = now;
-        redraw_ = true;
-    }
+    if (now == shown_) return;
+    composeScreen(surface(), mouse(), next_.data());
+    const window::Rect changed = textureStale_ ? wholeScreen : changedArea(composed_, next_);
+    shown_ = now;
+    textureStale_ = false;
+    if (changed.w <= 0) return;
+    for (int y = changed.y; y < changed.y + changed.h; ++y)
+        for (int x = changed.x; x < changed.x + changed.w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * screenWidth + x;
+            pixels_[i] = 0xFF000000u | palette[next_[i] & 0x0F];
+        }
+    const SDL_Rect area{changed.x, changed.y, changed.w, changed.h};
+    SDL_UpdateTexture(texture_.get(), &area, &pixels_[static_cast<std::size_t>(changed.y) * screenWidth + changed.x],
+                      screenWidth * 4);
+    std::swap(composed_, next_);
+    enlargedStale_ = unite(enlargedStale_, changed);
+    redraw_ = true;
+}
+
+void SdlPlatform::present() {
+    if (!renderer_) return;
+    const Clock::time_point start = Clock::now();
+    uploadChanges();
     if (!redraw_) return;
     double fx = 1, fy = 1;
     const window::Rect rect = picture(fx, fy);
@@ -386,13 +494,16 @@ void SdlPlatform::present() {
     SDL_RenderCopy(renderer, source, nullptr, &target);
     SDL_RenderPresent(renderer);
     redraw_ = false;
+    const Clock::time_point end = Clock::now();
+    pacing_.presented(start, end);
     if (frameLog_)
-        std::fprintf(stderr, "frame %.3f\n", std::chrono::duration<double, std::milli>(Clock::now() - opened_).count());
+        std::fprintf(stderr, "frame %.3f\n", std::chrono::duration<double, std::milli>(end - opened_).count());
 }
 
 // The picture at `scale` times 640x480, blocks of whole pixels, to be scaled
 // down to the window with linear filtering. Null where the renderer cannot
 // draw into a texture; the picture is then scaled straight from 640x480.
+// Only what changed since it was last drawn is drawn again.
 SDL_Texture* SdlPlatform::enlargedPicture(int scale) {
     SDL_Renderer* renderer = renderer_.get();
     if (!SDL_RenderTargetSupported(renderer)) return nullptr;
@@ -402,17 +513,34 @@ SDL_Texture* SdlPlatform::enlargedPicture(int scale) {
         enlargedScale_ = enlarged_ ? scale : 0;
         if (!enlarged_) return nullptr;
         SDL_SetTextureScaleMode(enlarged_.get(), SDL_ScaleModeLinear);
+        enlargedStale_ = wholeScreen;
     }
-    // Drawn anew for every frame shown: a render target may lose its content
-    // with the device.
+    if (enlargedStale_.w <= 0) return enlarged_.get();
     if (SDL_SetRenderTarget(renderer, enlarged_.get()) != 0) return nullptr;
-    SDL_RenderCopy(renderer, texture_.get(), nullptr, nullptr);
+    const window::Rect& r = enlargedStale_;
+    const SDL_Rect from{r.x, r.y, r.w, r.h};
+    const SDL_Rect to{r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+    SDL_RenderCopy(renderer, texture_.get(), &from, &to);
     SDL_SetRenderTarget(renderer, nullptr);
+    enlargedStale_ = {};
     return enlarged_.get();
 }
 
 void SdlPlatform::presentIfDue() {
-    if (Clock::now() - lastPresent_ >= frameInterval) present();
+    if (pacing_.due(Clock::now())) present();
+}
+
+// What the launcher had to tell the user (it started the program in
+// another folder than the usual one), in a box over the window once the
+// first screen is drawn. Started from the desktop menu there is no
+// terminal that would show it.
+void SdlPlatform::showNotice() {
+    if (notice_.empty()) return;
+    const std::string text = wrapped(notice_, 72);
+    notice_.clear();
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kernflug: anderer Ordner", text.c_str(), window_.get()) != 0)
+        std::fprintf(stderr, "kernflug: %s\n", text.c_str());
+    redraw_ = true;
 }
 
 }  // namespace kf

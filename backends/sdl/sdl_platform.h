@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "backends/sdl/frame_pacing.h"
 #include "platform/deadline_clock.h"
 #include "platform/platform.h"
 #include "platform/window_geometry.h"
@@ -15,6 +17,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace kf {
@@ -24,6 +27,7 @@ struct SdlDestroy {
     void operator()(SDL_Window* window) const;
     void operator()(SDL_Renderer* renderer) const;
     void operator()(SDL_Texture* texture) const;
+    void operator()(SDL_Surface* surface) const;
 };
 template <class T>
 using SdlOwned = std::unique_ptr<T, SdlDestroy>;
@@ -55,8 +59,10 @@ private:
     void toggleFullScreen();
     window::Rect picture(double& toDrawableX, double& toDrawableY) const;
     SDL_Texture* enlargedPicture(int scale);
+    void uploadChanges();
     void present();
     void presentIfDue();
+    void showNotice();
 
     // Declared in the order they are made, so that they are freed backwards.
     SdlOwned<SDL_Window> window_;
@@ -64,13 +70,20 @@ private:
     SdlOwned<SDL_Texture> texture_;   // the 640x480 picture
     SdlOwned<SDL_Texture> enlarged_;  // the same at a whole multiple, to be scaled down smoothly
     int enlargedScale_ = 0;
+    // The part of the picture, in screen pixels, that changed since the
+    // enlarged picture was last drawn; all of it when that one is new or
+    // lost its content.
+    window::Rect enlargedStale_{};
     bool videoStarted_ = false;
     bool fullScreen_ = false;
-    bool redraw_ = false;  // the window lost its content (exposed, resized)
-    ComposedFrom shown_;   // what the picture in the window was made from
-    std::vector<std::uint8_t> composed_;
+    bool redraw_ = false;                 // the window lost its content (exposed, resized)
+    ComposedFrom shown_;                  // what the picture in the window was made from
+    bool textureStale_ = true;            // the texture's content is unknown: upload all of it
+    std::vector<std::uint8_t> composed_;  // what the texture holds
+    std::vector<std::uint8_t> next_;      // the picture about to replace it
     std::vector<std::uint32_t> pixels_;
-    Clock::time_point lastPresent_{};
+    FramePacing pacing_;
+    std::string notice_;     // KERNFLUG_NOTICE, shown once the program waits for the user
     bool frameLog_ = false;  // KF_FRAME_LOG: each present to stderr
     Clock::time_point opened_{};
     std::deque<std::uint8_t> keys_;

@@ -168,6 +168,12 @@ launcher)
     [ "$(cat "$work/started")" = "$folder" ] || fail "the program was started in $(cat "$work/started"), not in $folder"
     echo "kernflug-start made $folder with the driver file and started the program there"
     ;;
+launcher-full-home | launcher-read-only-home)
+    status=0
+    bash "$src/tests/package/launcher_homes.sh" "${check#launcher-}" "$root/usr/bin/kernflug-start" \
+        "$root/usr/share/kernflug/VGA16.BGI" || status=$?
+    exit "$status"
+    ;;
 *)
     fail "unknown check $check"
     ;;
