@@ -19,6 +19,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests" / "web"))
 import webtest  # noqa: E402
 import web_tests  # noqa: E402
+import beam_bench  # noqa: E402
 
 NATIVE_RATE = ROOT / "build/bench/bench/web/kf_integrator_rate"
 WEB_RATE_DIR = ROOT / "build/web-build/bench/web"
@@ -196,6 +197,7 @@ def main():
                                                                       long_native, long_native / long_web))
     print("  %-28s %8.0f /s (the browser painted %.0f /s, longest gap %.0f ms)" % (
         "pictures during that line", long_frames, long_paints, long_gap))
+    beam_bench.report()
 
 
 if __name__ == "__main__":
