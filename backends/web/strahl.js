@@ -127,6 +127,7 @@ var KfStrahl = (function () {
     activeMs = 0;
     activeSince = performance.now();
     longestGap = 0;
+    updates = 0;
     workers.forEach(function (w) { w.postMessage({ kind: "setup", setup: s }); });
     workers.forEach(function (w) { if (w.idle) dispatch(w); });
     byId("pause").disabled = false;
@@ -162,14 +163,15 @@ var KfStrahl = (function () {
     toView();
     svgText = view.UTF8ToString(view._kf_beam_svg(viewSession));
     byId("chart").innerHTML = svgText;
+    updates++;
     byId("share-nucleus").textContent = percent(view._kf_beam_share_beyond_90(viewSession, 0));
     byId("share-thomson").textContent = percent(view._kf_beam_share_beyond_90(viewSession, 1));
+    if (!setup) return;
     var ms = activeMs + (activeSince ? performance.now() - activeSince : 0);
     var state = finished ? "fertig" : running ? "läuft" : "angehalten";
     byId("progress").textContent = german(total[0]) + " von " + german(setup.count) + " Teilchen, " + state +
       (ms > 0 ? ", " + german(total[0] * 1000 / ms) + " Teilchen/s" : "") + " (" + workers.length +
       (workers.length === 1 ? " Web Worker)" : " Web Worker)");
-    updates++;
   }
 
   function save(blob, name) {
@@ -229,6 +231,13 @@ var KfStrahl = (function () {
       view = module;
       viewSession = module._kf_beam_create();
       exchangeValues = module._kf_beam_exchange_values();
+      // The workers start with the page, so that a click on "Start" only
+      // hands out particles.
+      makeWorkers();
+      // The empty chart of the form's beam: the page shows what it will
+      // draw, and the chart's code has run once before a beam needs it.
+      total = new Float64Array(exchangeValues);
+      if (!problemOf(readForm())) { dirty = true; render(); }
       byId("start").disabled = false;
       setInterval(render, RENDER_MS);
       requestAnimationFrame(frame);
