@@ -61,24 +61,24 @@ var KfStrahl = (function () {
     workerUrl = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
     for (var i = 0; i < workerCount(); ++i) {
       var w = new Worker(workerUrl);
-      w.idle = true;
+      w.inFlight = 0;
       w.onmessage = onWorkerMessage.bind(null, w);
       w.onerror = function () { fail("Ein Teil der Rechnung (Web Worker) ist abgebrochen. Bitte die Seite neu laden."); };
       workers.push(w);
     }
   }
 
+  // Two chunks in flight per worker: while the page takes one's counts,
+  // the worker already runs the next.
   function dispatch(w) {
-    if (!running || next >= setup.count) {
-      w.idle = true;
-      settle();
-      return;
+    while (running && next < setup.count && w.inFlight < 2) {
+      var first = next, last = Math.min(next + chunk, setup.count);
+      next = last;
+      w.inFlight++;
+      busy++;
+      w.postMessage({ kind: "run", run: runId, first: first, last: last });
     }
-    var first = next, last = Math.min(next + chunk, setup.count);
-    next = last;
-    w.idle = false;
-    busy++;
-    w.postMessage({ kind: "run", run: runId, first: first, last: last });
+    settle();
   }
 
   function onWorkerMessage(w, event) {
@@ -86,6 +86,7 @@ var KfStrahl = (function () {
     if (m.kind === "failed") { fail("Die Rechnung konnte nicht gestartet werden (" + m.what + ")."); return; }
     if (m.kind !== "counts") return;
     busy--;
+    w.inFlight--;
     if (m.run === runId) {
       var largest = Math.max(total[4], m.counts[4]);  // Thomson's largest deflection, not a sum
       for (var i = 0; i < exchangeValues; ++i) total[i] += m.counts[i];
@@ -129,7 +130,7 @@ var KfStrahl = (function () {
     longestGap = 0;
     updates = 0;
     workers.forEach(function (w) { w.postMessage({ kind: "setup", setup: s }); });
-    workers.forEach(function (w) { if (w.idle) dispatch(w); });
+    workers.forEach(dispatch);
     byId("pause").disabled = false;
     byId("pause").textContent = "Anhalten";
     ["save-csv", "save-png", "save-svg"].forEach(function (id) { byId(id).disabled = false; });
@@ -147,7 +148,7 @@ var KfStrahl = (function () {
       running = true;
       activeSince = performance.now();
       byId("pause").textContent = "Anhalten";
-      workers.forEach(function (w) { if (w.idle) dispatch(w); });
+      workers.forEach(dispatch);
     }
     dirty = true;
   }

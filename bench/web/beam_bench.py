@@ -45,7 +45,7 @@ def measure():
         workers = {}
         for k in [k for k in (1, 2, 4, 8) if k <= cores]:
             # The best of two, as other work on the machine only slows a run down.
-            runs = [page_run(page, k, 25000 * k) for _ in range(2)]
+            runs = [page_run(page, k, 50000 * k) for _ in range(2)]
             workers[k] = max(runs, key=lambda r: r["particlesPerSecond"])
         million = page_run(page, min(8, cores), 1_000_000)
         everyCore = page_run(page, 0, 1_000_000)
