@@ -1,4 +1,4 @@
-// The beam page's module: the same beam code as `kernflug-auswertung
+// The beam page's module (strahl.html): the same beam code as `kernflug-auswertung
 // strahl`, called by strahl.js (the chart, the CSV, the form's check) and
 // by each Web Worker (the particles). No waits, no files, no threads.
 //
