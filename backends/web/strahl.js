@@ -16,7 +16,7 @@ var KfStrahl = (function () {
   var running = false, finished = false;
   var activeMs = 0, activeSince = 0;
   var dirty = false, svgText = "", updates = 0;
-  var lastFrame = 0, longestGap = 0;
+  var lastFrame = 0, longestGap = 0, framesRunning = 0;
 
   function say(text) { byId("form-message").textContent = text; }
 
@@ -128,6 +128,7 @@ var KfStrahl = (function () {
     activeMs = 0;
     activeSince = performance.now();
     longestGap = 0;
+    framesRunning = 0;
     updates = 0;
     workers.forEach(function (w) { w.postMessage({ kind: "setup", setup: s }); });
     workers.forEach(dispatch);
@@ -212,7 +213,10 @@ var KfStrahl = (function () {
 
   // The longest time between two frames of the browser while a beam runs.
   function frame(t) {
-    if (running && lastFrame) longestGap = Math.max(longestGap, t - lastFrame);
+    if (running && lastFrame) {
+      longestGap = Math.max(longestGap, t - lastFrame);
+      framesRunning++;
+    }
     lastFrame = t;
     requestAnimationFrame(frame);
   }
@@ -250,7 +254,7 @@ var KfStrahl = (function () {
     state: function () {
       return { ready: !!view, running: running, finished: finished, done: total ? total[0] : 0,
                passes: total ? total[1] : 0, activeMs: activeMs + (activeSince ? performance.now() - activeSince : 0),
-               updates: updates, longestGap: longestGap, workers: workers.length,
+               updates: updates, longestGap: longestGap, frames: framesRunning, workers: workers.length,
                counts: total ? Array.from(total) : null, message: byId("form-message").textContent };
     },
     csv: function () { toView(); return view.UTF8ToString(view._kf_beam_csv(viewSession)); },

@@ -33,6 +33,7 @@ def page_run(page, workers, particles):
     seconds = s["activeMs"] / 1000
     return {"particlesPerSecond": s["done"] / seconds, "passesPerSecond": s["passes"] / seconds,
             "seconds": seconds, "longestGap": s["longestGap"], "updatesPerSecond": s["updates"] / seconds,
+            "framesPerSecond": s["frames"] / seconds,
             "workers": s["workers"]}
 
 
@@ -83,6 +84,7 @@ def report():
     print("  %-28s %8.2f s on %d workers (one per navigator.hardwareConcurrency = %d)" % (
         "1,000,000, every core", every["seconds"], every["workers"], cores))
     gap = max(million["longestGap"], every["longestGap"])
-    print("  %-28s %8.1f ms (goal < 50 ms: %s); chart %.0f pictures/s" % (
+    print("  %-28s %8.1f ms (goal < 50 ms: %s); the browser painted %.0f frames/s, the chart %.0f pictures/s" % (
         "longest frame gap in a beam", gap, "met" if gap < 50 else "NOT met",
+        min(million["framesPerSecond"], every["framesPerSecond"]),
         min(million["updatesPerSecond"], every["updatesPerSecond"])))
