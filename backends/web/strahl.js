@@ -166,9 +166,9 @@ var KfStrahl = (function () {
     svgText = view.UTF8ToString(view._kf_beam_svg(viewSession));
     byId("chart").innerHTML = svgText;
     updates++;
+    if (!setup) return;
     byId("share-nucleus").textContent = percent(view._kf_beam_share_beyond_90(viewSession, 0));
     byId("share-thomson").textContent = percent(view._kf_beam_share_beyond_90(viewSession, 1));
-    if (!setup) return;
     var ms = activeMs + (activeSince ? performance.now() - activeSince : 0);
     var state = finished ? "fertig" : running ? "läuft" : "angehalten";
     byId("progress").textContent = german(total[0]) + " von " + german(setup.count) + " Teilchen, " + state +

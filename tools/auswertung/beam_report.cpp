@@ -136,6 +136,16 @@ LogAxis axisFor(const std::vector<double>& values) {
     return axis;
 }
 
+// 1, 10, 10², 10³ ...
+std::string powerOfTen(int power) {
+    if (power == 0) return "1";
+    if (power == 1) return "10";
+    static const char* const superscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string text = power < 0 ? "10⁻" : "10";
+    for (char digit : std::to_string(power < 0 ? -power : power)) text += superscripts[digit - '0'];
+    return text;
+}
+
 double angleX(const Box& box, double deg) { return box.left + deg / 180.0 * (box.right - box.left); }
 
 void frame(Svg& svg, const Box& box, const LogAxis& axis, const std::string& yLabel) {
@@ -143,7 +153,7 @@ void frame(Svg& svg, const Box& box, const LogAxis& axis, const std::string& yLa
     for (int p = axis.lowPower; p <= axis.highPower; ++p) {
         const double y = axis.y(box, std::pow(10.0, p));
         svg.line(box.left, y, box.right, y, "#d0d0d0");
-        svg.text(box.left - 6, y + 4, p == 0 ? "1" : p == 1 ? "10" : "10^" + std::to_string(p), "end", 11);
+        svg.text(box.left - 6, y + 4, powerOfTen(p), "end", 11);
     }
     for (int deg = 0; deg <= 180; deg += 30) {
         const double x = angleX(box, deg);
