@@ -30,6 +30,7 @@ var KfStrahl = (function () {
   function german(n) { return Math.round(n).toLocaleString("de-DE"); }
 
   function percent(share) {
+    if (share < 0) return "– (nur für α-Teilchen)";
     if (share === 0) return "0 %";
     return (100 * share).toLocaleString("de-DE", { maximumFractionDigits: share < 0.001 ? 4 : 2 }) + " %";
   }

@@ -113,10 +113,12 @@ void BeamRunner::run(long first, long last, BeamCounts& counts) {
             case TraceEnd::passLimit: counts.bound += 1; break;
             case TraceEnd::nonFinite: counts.hitNucleus += 1; break;
         }
-        const double thomson =
-            thomsonDeflectionDeg(setup_.particle, setup_.nucleus.z, kineticMeV, atomRadiusFm_, impact);
-        counts.thomson[beamClassOf(thomson)] += 1;
-        counts.thomsonLargestDeg = std::max(counts.thomsonLargestDeg, thomson);
+        if (thomsonApplies(setup_.particle)) {
+            const double thomson =
+                thomsonDeflectionDeg(setup_.particle, setup_.nucleus.z, kineticMeV, atomRadiusFm_, impact);
+            counts.thomson[beamClassOf(thomson)] += 1;
+            counts.thomsonLargestDeg = std::max(counts.thomsonLargestDeg, thomson);
+        }
         counts.done += 1;
     }
 }

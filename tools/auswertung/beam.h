@@ -53,7 +53,7 @@ int beamClassOf(double angleDeg);
 struct BeamCounts {
     std::array<double, beamClasses> nucleus{};    // particles that left the drawing area, by angle
     std::array<double, beamClasses> imprecise{};  // of those, the ones marked "ungenau"
-    std::array<double, beamClasses> thomson{};    // the same particles through Thomson's atom
+    std::array<double, beamClasses> thomson{};    // the same particles through Thomson's atom (alpha only)
     double done = 0;                              // particles run
     double hitNucleus = 0;                        // the step landed on the nucleus or overflowed
     double bound = 0;                             // still inside after the integrator's pass limit

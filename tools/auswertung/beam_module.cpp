@@ -13,6 +13,7 @@
 
 #include "tools/auswertung/beam.h"
 #include "tools/auswertung/beam_report.h"
+#include "tools/auswertung/thomson.h"
 
 namespace {
 
@@ -112,13 +113,15 @@ EMSCRIPTEN_KEEPALIVE const char* kf_beam_svg(BeamSession* s) {
 
 EMSCRIPTEN_KEEPALIVE const char* kf_beam_csv(BeamSession* s) {
     std::ostringstream out;
-    kf::writeBeamCsv(out, fromExchange(s->exchange));
+    kf::writeBeamCsv(out, s->setup, fromExchange(s->exchange));
     s->text = out.str();
     return s->text.c_str();
 }
 
-// The share turned beyond 90 degrees: the nucleus's (0) or Thomson's (1).
+// The share turned beyond 90 degrees: the nucleus's (0) or Thomson's (1);
+// -1 for Thomson's when it does not apply (the electron).
 EMSCRIPTEN_KEEPALIVE double kf_beam_share_beyond_90(BeamSession* s, int thomson) {
+    if (thomson && !kf::thomsonApplies(s->setup.particle)) return -1;
     const kf::BeamCounts c = fromExchange(s->exchange);
     return kf::shareBeyond90(thomson ? c.thomson : c.nucleus, c.done);
 }

@@ -166,6 +166,10 @@ void frame(Svg& svg, const Box& box, const LogAxis& axis, const std::string& yLa
     svg.text(box.left, box.top - 8, yLabel, "start", 12);
 }
 
+const char* const thomsonOnlyForAlpha =
+    "Thomsons Atom nur für α-Teilchen: ein Elektron ist so leicht wie die Elektronen des Atoms, die es um jeden "
+    "Winkel ablenken können.";
+
 }  // namespace
 
 std::string beamTitle(const BeamSetup& setup) {
@@ -191,20 +195,24 @@ void writeBeamTable(std::ostream& out, const BeamSetup& setup, const BeamCounts&
     if (counts.hitNucleus > 0) out << ", Kern getroffen: " << format("%.0f", counts.hitNucleus);
     if (counts.bound > 0) out << ", gebunden: " << format("%.0f", counts.bound);
     out << '\n';
-    out << "über 90° gestreut: Kern " << percent(shareBeyond90(counts.nucleus, counts.done)) << ", Thomson "
-        << percent(shareBeyond90(counts.thomson, counts.done)) << '\n';
+    out << "über 90° gestreut: Kern " << percent(shareBeyond90(counts.nucleus, counts.done));
+    if (!thomsonApplies(setup.particle)) {
+        out << "\n" << thomsonOnlyForAlpha << '\n';
+        return;
+    }
+    out << ", Thomson " << percent(shareBeyond90(counts.thomson, counts.done)) << '\n';
     out << "Thomsons Atom (Radius " << german("%.0f", atomRadiusFm(setup.nucleus.z))
         << " fm): größte Ablenkung im ganzen Atom "
         << degrees(thomsonLargestDeg(setup.particle, setup.nucleus.z, energyMeV(setup), atomRadiusFm(setup.nucleus.z)))
         << ", in diesem Strahl " << degrees(counts.thomsonLargestDeg) << ".\n";
 }
 
-void writeBeamCsv(std::ostream& out, const BeamCounts& counts) {
+void writeBeamCsv(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts) {
     out << "Klasse von in Grad,Klasse bis in Grad,Kern,davon ungenau,Thomson\n";
     for (int i = 0; i < beamClasses; ++i)
         out << format("%g", i * beamClassDeg) << ',' << format("%g", (i + 1) * beamClassDeg) << ','
             << format("%.0f", counts.nucleus[i]) << ',' << format("%.0f", counts.imprecise[i]) << ','
-            << format("%.0f", counts.thomson[i]) << '\n';
+            << (thomsonApplies(setup.particle) ? format("%.0f", counts.thomson[i]) : "") << '\n';
 }
 
 std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
@@ -292,6 +300,10 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
     svg.rect(800, legendY - 11, 12, 12, "#2e8b57");
     svg.text(818, legendY, "Thomsons Atom");
     const double radius = atomRadiusFm(setup.nucleus.z);
+    if (!thomsonApplies(setup.particle)) {
+        svg.text(690, legendY + 22, "Thomsons Atom: nur für α-Teilchen");
+        return svg.finish();
+    }
     svg.text(690, legendY + 22, "Thomson: über 90° gestreut " + percent(shareBeyond90(counts.thomson, counts.done)));
     svg.text(690, legendY + 42,
              "größte Ablenkung im Atom " +

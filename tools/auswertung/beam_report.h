@@ -14,7 +14,8 @@ std::string beamTitle(const BeamSetup& setup);
 void writeBeamTable(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts);
 // One row per 2.5-degree class: the counts of the nucleus, of them the
 // "ungenau" ones, and of Thomson's atom; comma separated, decimal point.
-void writeBeamCsv(std::ostream& out, const BeamCounts& counts);
+// The Thomson column is empty for the electron (see thomsonApplies).
+void writeBeamCsv(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts);
 
 // Two panels side by side: the nucleus's classes per solid angle on a
 // logarithmic axis with the fitted law and Geiger and Marsden's counts,

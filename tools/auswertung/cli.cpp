@@ -493,7 +493,7 @@ int commandBeam(const std::vector<std::string>& argv, std::ostream& out) {
         if (!file.flush()) throw OutputFailed{"Das Bild " + quoted(*svg) + " konnte nicht geschrieben werden."};
     }
     if (args.flag("csv"))
-        writeBeamCsv(out, counts);
+        writeBeamCsv(out, setup, counts);
     else
         writeBeamTable(out, setup, counts);
     return exitDone;

@@ -16,6 +16,8 @@ constexpr double alphaPerElectronMass = 7294.29954142;
 
 }  // namespace
 
+bool thomsonApplies(const ParticleType& particle) { return particle.charge == 2; }
+
 double atomRadiusFm(int z) {
     switch (z) {
         case 29: return 128'000.0;

@@ -17,6 +17,11 @@
 
 namespace kf {
 
+// Only the alpha particle goes through Thomson's atom as above: an electron
+// is as light as the atom's own electrons, which can turn it by any angle,
+// so the sphere's field says nothing about where it goes.
+bool thomsonApplies(const ParticleType& particle);
+
 // The atom's radius in fm: half the distance of neighbouring atoms in the
 // metal (C. Kittel, Introduction to Solid State Physics, 8th ed., Table 1.3
 // and chapter 1: Cu 2.56, Ag 2.89, Pt 2.77, Au 2.88 angstrom); 144,000 fm

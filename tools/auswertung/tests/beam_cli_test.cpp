@@ -67,6 +67,20 @@ TEST(Strahl, TableAndPicture) {
     std::filesystem::remove(svg);
 }
 
+// Thomson's sphere says nothing about an electron, which the atom's own
+// electrons can turn by any angle: no Thomson counts for it.
+TEST(Strahl, ThomsonOnlyForTheAlphaParticle) {
+    const BeamRun table = strahl({"--teilchen", "elektron", "--anzahl", "200"});
+    ASSERT_EQ(table.status, exitDone) << table.err;
+    EXPECT_NE(table.out.find("Thomsons Atom nur für α-Teilchen"), std::string::npos) << table.out;
+    const BeamRun csv = strahl({"--teilchen", "elektron", "--anzahl", "200", "--csv"});
+    std::istringstream rows(csv.out);
+    std::string row;
+    int emptyThomson = 0;
+    while (std::getline(rows, row)) emptyThomson += row.ends_with(",");
+    EXPECT_EQ(emptyThomson, 72) << csv.out;
+}
+
 TEST(Strahl, RefusedInput) {
     const char* const cases[][2] = {
         {"--anzahl", "99"},  {"--anzahl", "1000001"},   {"--anzahl", "1e3.5"}, {"--radius", "231,5"},
