@@ -3,8 +3,9 @@
 the time to the first screen in headless Chromium, the integrator's passes
 per second in the browser against the native build in the same run,
 wake-ups while the program waits for a click, the pace of a delay-1
-line, and the longest line against the native runner. Needs build/web (make web), the web preset's bench module and the
-bench preset's native kf_integrator_rate."""
+line, the longest line against the native runner, and the beam
+(beam_bench.py). Needs build/web (make web), the web preset's bench module
+and the bench preset's native kf_integrator_rate and kf_beam_rate."""
 import gzip
 import json
 import pathlib
