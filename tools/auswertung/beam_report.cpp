@@ -54,10 +54,11 @@ double sin4Half(double angleDeg) { return std::pow(std::sin(angleDeg * pi / 360.
 // A few SVG elements, written as text.
 class Svg {
 public:
-    Svg(int width, int height) {
+    Svg(int width, int height, const std::string& title) {
         out_ << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-             << "\" viewBox=\"0 0 " << width << ' ' << height << "\" font-family=\"sans-serif\" font-size=\"13\">\n"
-             << "<rect width=\"" << width << "\" height=\"" << height << "\" fill=\"#ffffff\"/>\n";
+             << "\" viewBox=\"0 0 " << width << ' ' << height
+             << "\" role=\"img\" font-family=\"sans-serif\" font-size=\"13\">\n<title>" << escaped(title)
+             << "</title>\n<rect width=\"" << width << "\" height=\"" << height << "\" fill=\"#ffffff\"/>\n";
     }
     void line(double x1, double y1, double x2, double y2, const char* colour, double width = 1,
               const char* dash = nullptr) {
@@ -217,8 +218,9 @@ void writeBeamCsv(std::ostream& out, const BeamSetup& setup, const BeamCounts& c
 
 std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
     constexpr int width = 1000, height = 500;
-    Svg svg(width, height);
-    svg.text(20, 24, "Strahl: " + beamTitle(setup), "start", 14);
+    const std::string title = "Strahl: " + beamTitle(setup);
+    Svg svg(width, height, title);
+    svg.text(20, 24, title, "start", 14);
 
     // Left: the nucleus beside Rutherford and Geiger and Marsden, on their scale.
     const Foil foil = beamFoil(setup.nucleus);
