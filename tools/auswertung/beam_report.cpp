@@ -299,13 +299,13 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
     }
     svg.rect(690, legendY - 11, 12, 12, "#1f5fbf");
     svg.text(708, legendY, "Atomkern");
-    svg.rect(800, legendY - 11, 12, 12, "#2e8b57");
-    svg.text(818, legendY, "Thomsons Atom");
     const double radius = atomRadiusFm(setup.nucleus.z);
     if (!thomsonApplies(setup.particle)) {
         svg.text(690, legendY + 22, "Thomsons Atom: nur für α-Teilchen");
         return svg.finish();
     }
+    svg.rect(800, legendY - 11, 12, 12, "#2e8b57");
+    svg.text(818, legendY, "Thomsons Atom");
     svg.text(690, legendY + 22, "Thomson: über 90° gestreut " + percent(shareBeyond90(counts.thomson, counts.done)));
     svg.text(690, legendY + 42,
              "größte Ablenkung im Atom " +
