@@ -126,6 +126,7 @@ bilder: build
 	$(AUSWERTUNG) reihe --teilchen elektron --kern Gold --vx 50 --p -231:231:3 --bild docs/images/unterricht-3-reihe-elektron.png >/dev/null
 	$(AUSWERTUNG) streuung --teilchen alpha --kern Gold --vx 50 --bild docs/images/unterricht-4-streuung.png >/dev/null
 	$(AUSWERTUNG) geiger-marsden --bild docs/images/unterricht-4-geiger-marsden.png >/dev/null
+	$(AUSWERTUNG) strahl --bild docs/images/strahl.svg >/dev/null
 	@echo "Pictures in docs/images/:"; ls docs/images/unterricht-*
 
 # The web edition in build/web/ (index.html and its files, kernflug.html in

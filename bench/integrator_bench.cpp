@@ -198,6 +198,23 @@ double traceSeconds(const BenchLine& line, int count) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+double floorPassesPerSecond(const BenchLine& line, double seconds) {
+    BenchApp bench;
+    setUpLine(bench.app, line);
+    const long passes = traceOnce(bench.app).passes;
+    prepareTrajectory(bench.app);
+    const RunStart start = startOf(bench.app.sim);
+    const auto t0 = std::chrono::steady_clock::now();
+    long total = 0;
+    double elapsed = 0;
+    do {
+        benchmark::DoNotOptimize(bareLoop<Variant::floor>(start, passes, bench.app.gfx));
+        total += passes;
+        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    } while (elapsed < seconds);
+    return static_cast<double>(total) / elapsed;
+}
+
 void registerIntegratorBenchmarks(double minTime, int repetitions) {
     for (const BenchLine* line : integratorLines)
         for (Variant variant : allVariants)

@@ -32,4 +32,8 @@ double traceSeconds(const BenchLine& line, int count);
 
 void registerIntegratorBenchmarks(double minTime, int repetitions);
 
+// Passes per second of the floor loop on the line, run again and again for
+// about `seconds`: what the beam's particles per second are set against.
+double floorPassesPerSecond(const BenchLine& line, double seconds);
+
 }  // namespace kf::bench

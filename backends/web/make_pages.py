@@ -38,6 +38,7 @@ def main():
     ap.add_argument("--single-js", required=True)
     ap.add_argument("--driver", required=True)
     ap.add_argument("--view-module", required=True)
+    ap.add_argument("--beam-js", required=True)
     args = ap.parse_args()
     src, out = pathlib.Path(args.source), pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
@@ -105,8 +106,10 @@ def main():
     })
     (out / "kernflug.html").write_text(single, encoding="utf-8")
 
-    cached = ["index.html", "kernflug.js", "kernflug.wasm", "VGA16.BGI", "auswertung.html", VIEW_MODULE] + \
-        PAGE_FILES + VIEW_FILES
+    make_beam_page(src, out, pathlib.Path(args.beam_js))
+
+    cached = ["index.html", "kernflug.js", "kernflug.wasm", "VGA16.BGI", "auswertung.html", VIEW_MODULE,
+              "strahl.html"] + PAGE_FILES + VIEW_FILES
     digest = hashlib.sha256()
     for name in cached:
         digest.update((out / name).read_bytes() if name not in ("kernflug.js", "kernflug.wasm")
@@ -116,6 +119,28 @@ def main():
         "FILES": ", ".join('"' + n + '"' for n in ["./"] + cached),
     })
     (out / "sw.js").write_text(sw, encoding="utf-8")
+
+
+def make_beam_page(src, out, beam_js):
+    """strahl.html, the beam, always in one file: its workers are made from
+    the module's text in the page (Blob URLs), which works from a server
+    and from file:// alike."""
+    style = inline((src / "strahl.css").read_text(encoding="utf-8"), "style")
+    script = inline((src / "strahl.js").read_text(encoding="utf-8"), "script")
+    module = inline(beam_js.read_text(encoding="utf-8"), "script")
+    worker = inline((src / "strahl_worker.js").read_text(encoding="utf-8"), "script")
+    icon = base64.b64encode((src / "icon.svg").read_bytes()).decode()
+    page = fill((src / "strahl.html").read_text(encoding="utf-8"), {
+        "CSP": "default-src 'none'; script-src " + csp_hash(script) + " " + csp_hash(module) +
+               " 'wasm-unsafe-eval'; style-src " + csp_hash(style) +
+               "; img-src data: blob:; connect-src data:; worker-src blob:; base-uri 'none'; form-action 'none'",
+        "ICON": "data:image/svg+xml;base64," + icon,
+        "STYLE": style,
+        "SCRIPT": script,
+        "MODULE": module,
+        "WORKER": worker,
+    })
+    (out / "strahl.html").write_text(page, encoding="utf-8")
 
 
 if __name__ == "__main__":

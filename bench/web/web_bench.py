@@ -3,8 +3,9 @@
 the time to the first screen in headless Chromium, the integrator's passes
 per second in the browser against the native build in the same run,
 wake-ups while the program waits for a click, the pace of a delay-1
-line, and the longest line against the native runner. Needs build/web (make web), the web preset's bench module and the
-bench preset's native kf_integrator_rate."""
+line, the longest line against the native runner, and the beam
+(beam_bench.py). Needs build/web (make web), the web preset's bench module
+and the bench preset's native kf_integrator_rate and kf_beam_rate."""
 import gzip
 import json
 import pathlib
@@ -19,6 +20,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests" / "web"))
 import webtest  # noqa: E402
 import web_tests  # noqa: E402
+import beam_bench  # noqa: E402
 
 NATIVE_RATE = ROOT / "build/bench/bench/web/kf_integrator_rate"
 WEB_RATE_DIR = ROOT / "build/web-build/bench/web"
@@ -196,6 +198,7 @@ def main():
                                                                       long_native, long_native / long_web))
     print("  %-28s %8.0f /s (the browser painted %.0f /s, longest gap %.0f ms)" % (
         "pictures during that line", long_frames, long_paints, long_gap))
+    beam_bench.report()
 
 
 if __name__ == "__main__":

@@ -105,6 +105,7 @@ contents)
 ./usr/share/kernflug/web/manifest.webmanifest
 ./usr/share/kernflug/web/page.js
 ./usr/share/kernflug/web/slot_store.js
+./usr/share/kernflug/web/strahl.html
 ./usr/share/kernflug/web/sw.js
 ./usr/share/lintian/overrides/kernflug
 ./usr/share/man/de/man1/kernflug-auswertung.1.gz

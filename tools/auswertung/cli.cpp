@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -19,6 +20,8 @@
 #include "platform/png_writer.h"
 #include "platform/text.h"
 #include "sim/trajectory.h"
+#include "tools/auswertung/beam.h"
+#include "tools/auswertung/beam_report.h"
 #include "tools/auswertung/file_rows.h"
 #include "tools/auswertung/geiger_marsden.h"
 #include "tools/auswertung/line_evaluation.h"
@@ -42,6 +45,9 @@ const char* const usage =
     "  kernflug-auswertung geiger-marsden [--kern Gold|Silber] [--csv] [--bild DATEI.png]\n"
     "  kernflug-auswertung bild DATEI AUSGABE.png|.pdf|.svg [--ansicht oben|schraeg]\n"
     "                           [--nur-feld] [--druck] [--skalierung N]\n"
+    "  kernflug-auswertung strahl [--teilchen alpha|elektron] [--kern Kupfer|Silber|Platin|Gold]\n"
+    "                             [--vx V] [--anzahl N] [--radius R] [--saat S] [--csv]\n"
+    "                             [--bild DATEI.svg]\n"
     "  kernflug-auswertung --help\n"
     "\n"
     "tabelle   eine Zeile je Linie einer Kernflug-Datei (Kernflug.001 ... Kernflug.009):\n"
@@ -63,6 +69,12 @@ const char* const usage =
     "bild      die Zeichnung, wie Kernflug sie nach dem Laden der Datei zeigt, als PNG;\n"
     "          endet AUSGABE auf .pdf oder .svg, als Vektorbild des Zeichenfelds (jede Linie\n"
     "          ein Linienzug durch die Rechenpunkte des Programms, 1 fm = 1 pt).\n"
+    "strahl    N Teilchen (100 bis 1000000, Vorgabe 100000), über die Fläche eines runden\n"
+    "          Strahls vom Radius R (bis 231 fm, Vorgabe 231) verteilt, die Saat S (Vorgabe\n"
+    "          1913) macht ihn wiederholbar; jedes Teilchen läuft durch den Integrator des\n"
+    "          Programms (Vorgabe: alpha an Gold, vx 50 %). Anzahl je 2,5°-Klasse, daneben\n"
+    "          derselbe Strahl durch Thomsons Atom und der Anteil über 90°; --bild zeichnet\n"
+    "          beides als SVG, wie die Seite strahl.html.\n"
     "\n"
     "Optionen von bild:\n"
     "  --nur-feld       nur das Zeichenfeld (467 x 468 Punkte) mit Maßstab in fm und den\n"
@@ -415,6 +427,53 @@ int commandScattering(const std::vector<std::string>& argv, std::ostream& out) {
 
 bool endsWith(const std::string& text, const char* suffix) { return lowered(text).ends_with(suffix); }
 
+// A whole number from 0 to limit, as the form takes it.
+std::optional<double> parseWhole(const std::string& text, double limit) {
+    const auto value = parseNumber(text);
+    if (!value || *value != std::floor(*value) || *value < 0 || *value > limit) return std::nullopt;
+    return value;
+}
+
+int commandBeam(const std::vector<std::string>& argv, std::ostream& out) {
+    const Arguments args =
+        parseArguments(argv, 1, {{"teilchen", "kern", "vx", "anzahl", "radius", "saat", "bild"}, {"csv"}});
+    expectPositional(args, 0, "");
+    BeamSetup setup;
+    if (const auto v = args.value("teilchen")) setup.particle = parseParticle(*v);
+    if (const auto v = args.value("kern")) setup.nucleus = parseNucleus(*v);
+    if (const auto v = args.value("vx")) setup.vx = parseVx(*v);
+    if (const auto v = args.value("anzahl")) {
+        const auto n = parseWhole(*v, 1e15);
+        if (!n) throw BadInput{"--anzahl: " + quoted(*v) + " ist keine ganze Zahl."};
+        setup.particles = static_cast<long>(std::min(*n, 1e12));
+    }
+    if (const auto v = args.value("radius")) {
+        const auto r = parseNumber(*v);
+        if (!r) throw BadInput{"--radius: " + quoted(*v) + " ist keine Zahl (fm)."};
+        setup.radiusFm = *r;
+    }
+    if (const auto v = args.value("saat")) {
+        const auto seed = parseWhole(*v, static_cast<double>(beamMaxSeed));
+        if (!seed) throw BadInput{"--saat: " + quoted(*v) + " ist keine ganze Zahl von 0 bis 4294967295."};
+        setup.seed = static_cast<std::uint64_t>(*seed);
+    }
+    if (const auto problem = beamSetupProblem(setup)) throw BadInput{*problem};
+    const auto svg = args.value("bild");
+    if (svg && !endsWith(*svg, ".svg")) throw BadInput{"--bild: der Strahl wird als SVG gezeichnet (DATEI.svg)."};
+
+    const BeamCounts counts = runBeam(setup);
+    if (svg) {
+        std::ofstream file(*svg, std::ios::binary);
+        file << beamChartSvg(setup, counts);
+        if (!file.flush()) throw OutputFailed{"Das Bild " + quoted(*svg) + " konnte nicht geschrieben werden."};
+    }
+    if (args.flag("csv"))
+        writeBeamCsv(out, setup, counts);
+    else
+        writeBeamTable(out, setup, counts);
+    return exitDone;
+}
+
 int commandPicture(const std::vector<std::string>& argv, std::ostream& err, FileSystem& files) {
     const Arguments args = parseArguments(argv, 1, {{"ansicht", "skalierung"}, {"nur-feld", "druck"}});
     expectPositional(args, 2,
@@ -471,7 +530,8 @@ int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::
     // standard output empty.
     std::ostringstream buffer;
     try {
-        if (args.empty()) throw BadInput{"Es fehlt ein Befehl: tabelle, reihe, streuung, geiger-marsden oder bild."};
+        if (args.empty())
+            throw BadInput{"Es fehlt ein Befehl: tabelle, reihe, streuung, geiger-marsden, bild oder strahl."};
         const std::string& command = args[0];
         int status = exitDone;
         if (command == "tabelle")
@@ -484,11 +544,13 @@ int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::
             status = commandPicture(args, err, files);
         else if (command == "geiger-marsden")
             status = commandGeigerMarsden(args, buffer);
+        else if (command == "strahl")
+            status = commandBeam(args, buffer);
         else if (command.starts_with("--"))
             throw BadInput{"Unbekannte Option " + quoted(command) + "."};
         else
             throw BadInput{"Unbekannter Befehl " + quoted(command) +
-                           " (tabelle, reihe, streuung, geiger-marsden oder bild)."};
+                           " (tabelle, reihe, streuung, geiger-marsden, bild oder strahl)."};
         out << buffer.str();
         return status;
     } catch (const BadInput& bad) {

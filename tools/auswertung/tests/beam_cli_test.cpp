@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/file_system.h"
+#include "tools/auswertung/cli.h"
+
+namespace kf {
+namespace {
+
+struct BeamRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+BeamRun strahl(std::vector<std::string> args) {
+    args.insert(args.begin(), "strahl");
+    std::ostringstream out, err;
+    const int status = runAuswertung(args, out, err, hostFileSystem());
+    return {status, out.str(), err.str()};
+}
+
+TEST(Strahl, CsvRowsAddUpAndRepeat) {
+    const BeamRun r = strahl({"--anzahl", "2000", "--saat", "42", "--kern", "Silber", "--csv"});
+    ASSERT_EQ(r.status, exitDone) << r.err;
+    std::istringstream in(r.out);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "Klasse von in Grad,Klasse bis in Grad,Kern,davon ungenau,Thomson");
+    int rows = 0;
+    double nucleus = 0, thomson = 0;
+    while (std::getline(in, line)) {
+        double lo, hi, n, imprecise, t;
+        char comma;
+        std::istringstream fields(line);
+        fields >> lo >> comma >> hi >> comma >> n >> comma >> imprecise >> comma >> t;
+        EXPECT_EQ(lo, rows * 2.5);
+        EXPECT_EQ(hi, rows * 2.5 + 2.5);
+        nucleus += n;
+        thomson += t;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 72);
+    EXPECT_EQ(nucleus, 2000);  // no alpha particle hits the nucleus or stays
+    EXPECT_EQ(thomson, 2000);
+    EXPECT_EQ(strahl({"--anzahl", "2000", "--saat", "42", "--kern", "Silber", "--csv"}).out, r.out);
+    EXPECT_NE(strahl({"--anzahl", "2000", "--saat", "43", "--kern", "Silber", "--csv"}).out, r.out);
+}
+
+TEST(Strahl, TableAndPicture) {
+    const std::filesystem::path svg = std::filesystem::temp_directory_path() / "kf-strahl-test.svg";
+    std::filesystem::remove(svg);
+    const BeamRun r = strahl({"--anzahl", "500", "--bild", svg.string()});
+    ASSERT_EQ(r.status, exitDone) << r.err;
+    EXPECT_NE(r.out.find("Strahl: α-Teilchen an Gold, vx = 50 % (E = 9,5 MeV), 500 Teilchen, Radius 231 fm, Saat 1913"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("über 90° gestreut: Kern "), std::string::npos);
+    EXPECT_NE(r.out.find("größte Ablenkung im ganzen Atom 0,0048°"), std::string::npos) << r.out;
+    std::ifstream in(svg);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(text.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\"")) << text.substr(0, 80);
+    EXPECT_EQ(text.find("style"), std::string::npos);
+    std::filesystem::remove(svg);
+}
+
+// Thomson's sphere says nothing about an electron, which the atom's own
+// electrons can turn by any angle: no Thomson counts for it.
+TEST(Strahl, ThomsonOnlyForTheAlphaParticle) {
+    const BeamRun table = strahl({"--teilchen", "elektron", "--anzahl", "200"});
+    ASSERT_EQ(table.status, exitDone) << table.err;
+    EXPECT_NE(table.out.find("Thomsons Atom nur für α-Teilchen"), std::string::npos) << table.out;
+    const BeamRun csv = strahl({"--teilchen", "elektron", "--anzahl", "200", "--csv"});
+    std::istringstream rows(csv.out);
+    std::string row;
+    int emptyThomson = 0;
+    while (std::getline(rows, row)) emptyThomson += row.ends_with(",");
+    EXPECT_EQ(emptyThomson, 72) << csv.out;
+}
+
+TEST(Strahl, RefusedInput) {
+    const char* const cases[][2] = {
+        {"--anzahl", "99"},  {"--anzahl", "1000001"},   {"--anzahl", "1e3.5"}, {"--radius", "231,5"},
+        {"--radius", "0"},   {"--saat", "-1"},          {"--saat", "2,5"},     {"--vx", "0"},
+        {"--bild", "a.png"}, {"--teilchen", "neutron"},
+    };
+    for (const auto& c : cases) {
+        const BeamRun r = strahl({c[0], c[1]});
+        EXPECT_EQ(r.status, exitBadInput) << c[0] << ' ' << c[1];
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.starts_with("kernflug-auswertung: ")) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace kf
