@@ -37,7 +37,7 @@ std::vector<Text> DrawnText::inside(const DescribedRect& area, const std::vector
         current.clear();
     };
     for (const auto& [cell, ch] : cells_) {
-        const auto [y, x] = cell;
+        const int y = cell.first, x = cell.second;
         if (!cellInside(area, x, y)) continue;
         if (std::any_of(excluded.begin(), excluded.end(), [&](const DescribedRect& r) { return cellTouches(r, x, y); }))
             continue;

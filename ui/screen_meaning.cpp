@@ -14,19 +14,20 @@ namespace {
 DescribedRect rectOf(const Button& b) { return {b.x1, b.y1, b.x2, b.y2}; }
 
 // What the status panel shows, as label and value, in its order.
+Text trimmed(const Text& t) { return t.substr(std::min(t.find_first_not_of(' '), t.size())); }
+
 std::vector<std::pair<Text, Text>> statusRows(const SimulationState& s) {
-    const Text space(1, ' ');
     return {
         {cp437("Teilchen"), s.particle.name},
         {cp437("Atomkern"), s.nucleus.name},
         {cp437("Ansicht"), s.viewName},
         {cp437("Geschwindigkeit vx"), realToText(s.vx) + cp437(" %")},
         {cp437("kinetische Energie E"), realToText(s.ekin) + cp437(" MeV")},
-        {cp437("Verzögerung/Delay d"), intToText(s.delay)},
+        {cp437("Verzögerung/Delay d"), trimmed(intToText(s.delay))},
         {cp437("Stoßparameter p"), realToText(s.p) + cp437(" fm")},
         {cp437("Maximalgeschw. vmax"), cp437("3.0E7 m/s")},
-        {cp437("Linien (max.") + intToText(lineSlots) + cp437(")"), Text()},
-        {cp437("nächste Linie"), intToText(s.nextLine)},
+        {cp437("Linien (max. ") + trimmed(intToText(lineSlots)) + cp437("), nächste Linie"),
+         trimmed(intToText(s.nextLine))},
     };
 }
 
