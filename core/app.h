@@ -20,6 +20,7 @@ struct ScreenMeaning {
     // The buttons the open dialog last waited on: their labels are not its texts.
     int definedFirst = 1, definedLast = 0;
     DescribedField field;
+    DescribedPick pick;
 };
 
 struct App;

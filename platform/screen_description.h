@@ -29,6 +29,17 @@ struct DescribedField {
     DescribedRect rect;
 };
 
+// A value picked with the pointer along one row: the pointer's column
+// minus origin is the value, and the left button takes it, the right one
+// keeps the old one.
+struct DescribedPick {
+    bool open = false;
+    Text label;
+    int value = 0;
+    int origin = 0;
+    int x1 = 0, x2 = 0, y = 0;  // where the pointer may go
+};
+
 struct ScreenDescription {
     // The status panel, row by row: a label and its value.
     std::vector<std::pair<Text, Text>> status;
@@ -41,6 +52,7 @@ struct ScreenDescription {
     std::vector<DescribedButton> buttons;
     int cancelButton = 0;  // the id Escape stands for; 0: none
     DescribedField field;
+    DescribedPick pick;
 };
 
 enum class Urgency { polite, assertive };

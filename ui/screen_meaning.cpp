@@ -91,6 +91,7 @@ ScreenDescription descriptionOf(const App& app, int first, int last) {
     }
     if (first <= last) d.cancelButton = cancelButtonOf(app, first, last);
     d.field = m.field;
+    d.pick = m.pick;
     return d;
 }
 
@@ -110,6 +111,13 @@ void describeField(App& app, const DescribedField& field) {
     app.meaning.field = field;
     app.platform.describeScreen(descriptionOf(app, 1, 0));
     if (!field.open) app.meaning.field = {};
+}
+
+void describePick(App& app, const DescribedPick& pick) {
+    if (!app.platform.describesScreen()) return;
+    app.meaning.pick = pick;
+    app.platform.describeScreen(descriptionOf(app, 1, 0));
+    if (!pick.open) app.meaning.pick = {};
 }
 
 }  // namespace kf

@@ -16,5 +16,8 @@ void describeScreen(App& app, int first, int last);
 // The entry field while it reads keys (no button can be pressed then),
 // and once more with open false when it closes.
 void describeField(App& app, const DescribedField& field);
+// A pick with the pointer while it runs (nothing else can be pressed), and
+// once more with open false when it ends.
+void describePick(App& app, const DescribedPick& pick);
 
 }  // namespace kf

@@ -8,6 +8,7 @@
 var kfMirror = (function () {
   var SCREEN_W = 640, SCREEN_H = 480;
   var EVENT_MOVE = 1, EVENT_BUTTON = 2;
+  var LEFT = 0, RIGHT = 1, DOWN = 4;
   var KEY_CODES = { Enter: 13, Escape: 27, Backspace: 8 };
 
   var byId = function (id) { return document.getElementById(id); };
@@ -19,12 +20,13 @@ var kfMirror = (function () {
   var dialogTexts = byId("mirror-dialog-texts");
   var menu = byId("mirror-buttons");
   var field = null;
+  var slider = null;
   var live = { polite: byId("live-polite"), assertive: byId("live-assertive") };
 
   var current = null;      // the last description
   var buttons = {};        // key "id label" -> element
-  var pressedId = 0;       // the button pressed last, to come back to
-  var menuId = 0;          // the one pressed last outside a dialog
+  var pressed = null;      // the button pressed last, to come back to
+  var menuPressed = null;  // the one pressed last outside a dialog
   var busy = false;        // a press is on its way to the program
   // Whether the mirror is what is being used: the focus follows the
   // program only then, never away from a mouse, a finger or the bar.
@@ -54,12 +56,15 @@ var kfMirror = (function () {
     if (!b) return;
     busy = true;
     inUse = true;
-    pressedId = id;
-    if (!current.dialogOpen) menuId = id;
-    var x = (b.rect[0] + b.rect[2]) >> 1, y = (b.rect[1] + b.rect[3]) >> 1;
+    pressed = b;
+    if (!current.dialogOpen) menuPressed = b;
+    click((b.rect[0] + b.rect[2]) >> 1, (b.rect[1] + b.rect[3]) >> 1, LEFT);
+  }
+
+  function click(x, y, button) {
     input().push([EVENT_MOVE, x, y, 0]);
-    input().push([EVENT_BUTTON, x, y, 4]);
-    input().push([EVENT_BUTTON, x, y, 0]);
+    input().push([EVENT_BUTTON, x, y, button | DOWN]);
+    input().push([EVENT_BUTTON, x, y, button]);
   }
 
   // Top to bottom, then left to right: the order the eye reads the screen.
@@ -143,6 +148,39 @@ var kfMirror = (function () {
     place(field, d.field.rect);
   }
 
+  // A value picked with the pointer: the slider moves it, Enter is the
+  // left button that takes the value, Escape the right one that keeps the old.
+  function showPick(d) {
+    var pick = d.pick;
+    if (!pick.open) {
+      if (slider) { slider.remove(); slider = null; }
+      return;
+    }
+    if (!slider) {
+      slider = document.createElement("input");
+      slider.type = "range";
+      slider.id = "mirror-pick";
+      slider.className = "mirror-field";
+      slider.step = "1";
+      slider.addEventListener("input", function () {
+        var p = current.pick;
+        input().push([EVENT_MOVE, p.origin + Number(slider.value), p.row[1], 0]);
+      });
+      slider.addEventListener("keydown", function (ev) {
+        if (ev.key !== "Enter" && ev.key !== "Escape") return;
+        ev.preventDefault();
+        var p = current.pick;
+        click(p.origin + Number(slider.value), p.row[1], ev.key === "Enter" ? LEFT : RIGHT);
+      });
+      layer.appendChild(slider);
+    }
+    slider.min = String(pick.row[0] - pick.origin);
+    slider.max = String(pick.row[2] - pick.origin);
+    slider.value = String(pick.value);
+    slider.setAttribute("aria-label", pick.label + " mit der Maus: mit den Pfeiltasten wählen, mit Eingabe übernehmen, mit Escape den alten Wert behalten");
+    place(slider, [pick.row[0], pick.row[1] - 8, pick.row[2], pick.row[3] + 2]);
+  }
+
   // The field's keys are the program's: it shows in the picture what it
   // takes, and the field shows what the program has.
   function fieldKey(ev) {
@@ -189,18 +227,23 @@ var kfMirror = (function () {
     showDialog(d);
     var order = showButtons(d);
     showField(d);
+    showPick(d);
 
     var opened = d.dialogOpen && (!previous || previous.dialogNumber !== d.dialogNumber);
     if (opened) announce(d.dialogTitle + ": " + joinedLines(d.dialogTexts), false);
     if (!hadFocus) return;
     if (d.field.open) { field.focus({ preventScroll: true }); return; }
-    // Into a new dialog at its first button; back from the last one to
-    // the menu button that opened it; else where it was.
+    if (d.pick.open) { if (document.activeElement !== slider) slider.focus({ preventScroll: true }); return; }
+    // Into a new dialog at its first button (at the one pressed, when the
+    // same dialog comes back); back from the last one to the menu button
+    // that opened it; else where it was.
     var target = null;
-    var find = function (id) { return order.filter(function (b) { return b.id === id; })[0]; };
-    if (opened) target = order[0];
-    if (!target && !d.dialogOpen && previous && previous.dialogOpen) target = find(menuId);
-    if (!target) target = find(pressedId);
+    var find = function (was) {
+      return was && order.filter(function (b) { return b.id === was.id && b.label === was.label; })[0];
+    };
+    if (opened) target = find(pressed) || order[0];
+    if (!target && !d.dialogOpen && previous && previous.dialogOpen) target = find(menuPressed);
+    if (!target) target = find(pressed);
     if (target && document.activeElement !== buttons[target.id + " " + target.label])
       buttons[target.id + " " + target.label].focus({ preventScroll: true });
   }
@@ -216,7 +259,7 @@ var kfMirror = (function () {
   }
 
   document.addEventListener("keydown", function (ev) {
-    if (ev.key !== "Escape" || !current || current.field.open || !current.cancelButton) return;
+    if (ev.key !== "Escape" || !current || current.field.open || current.pick.open || !current.cancelButton) return;
     var t = ev.target;
     if (t && t !== document.body && !layer.contains(t)) return;
     ev.preventDefault();

@@ -8,10 +8,10 @@
 #include "backends/web/web_platform.h"
 
 EM_JS(void, kf_describe, (const char* json), {
-    if (typeof kfMirror == = "object") kfMirror.describe(JSON.parse(UTF8ToString(json)));
+    if (typeof kfMirror == "object") kfMirror.describe(JSON.parse(UTF8ToString(json)));
 });
 EM_JS(void, kf_announce, (const char* text, int assertive), {
-    if (typeof kfMirror == = "object") kfMirror.announce(UTF8ToString(text), assertive != = 0);
+    if (typeof kfMirror == "object") kfMirror.announce(UTF8ToString(text), assertive != 0);
 });
 
 namespace kf::web {
@@ -78,6 +78,12 @@ std::string describedJson(const ScreenDescription& d) {
     appendString(out, d.field.text);
     out += ",\"rect\":";
     appendRect(out, d.field.rect);
+    out += "},\"pick\":{\"open\":";
+    out += d.pick.open ? "true" : "false";
+    out += ",\"label\":";
+    appendString(out, d.pick.label);
+    out += ",\"value\":" + std::to_string(d.pick.value) + ",\"origin\":" + std::to_string(d.pick.origin) + ",\"row\":";
+    appendRect(out, {d.pick.x1, d.pick.y, d.pick.x2, d.pick.y});
     out += "}}";
     return out;
 }

@@ -148,6 +148,17 @@ class AccessibilityTree(A11yTest):
         self.assertEqual(self.described()["buttons"], [], "no button can be pressed while the field reads keys")
         field.send_keys(Keys.ESCAPE)
         self.settle()
+
+        # "p (Maus)" by keyboard: a slider moves the pointer, Enter takes it.
+        self.pressed_and_settled("p (Maus)")
+        slider = self.driver.switch_to.active_element
+        self.assertTrue(self.tree_node("slider", slider.get_attribute("aria-label")), "the pick as a slider")
+        slider.send_keys(Keys.ARROW_RIGHT * 5)
+        slider.send_keys(Keys.ENTER)
+        self.wait_for(lambda: self.described()["dialogOpen"], "the dialog back")
+        self.settle()
+        self.assertIn(["Stoßparameter p", "30.000 fm"], self.described()["status"])
+        self.assertEqual(self.driver.execute_script("return document.activeElement.textContent"), "p (Maus)")
         self.pressed_and_settled("Okay")
 
         self.pressed_and_settled("Datei")
