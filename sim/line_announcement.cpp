@@ -43,7 +43,8 @@ void startLine(App& app) {
     const LineSetup setup = lineSetupOf(app.sim);
     simulateLine(app);
     if (!drawn || !app.platform.describesScreen()) return;
-    app.platform.announce(lineEndText(number, setup, measureLine(setup)), Urgency::polite);
+    const LineOutcome outcome = measureLine(setup, [&app] { app.platform.progress(); });
+    app.platform.announce(lineEndText(number, setup, outcome), Urgency::polite);
 }
 
 }  // namespace kf

@@ -11,6 +11,8 @@ namespace kf {
 
 namespace {
 
+constexpr long progressPasses = 1L << 16;
+
 double energyOf(Vec2 position, Vec2 velocity, double k) {
     return (velocity.along * velocity.along + velocity.across * velocity.across) / 2.0 +
            k / std::hypot(position.along, position.across);
@@ -31,7 +33,7 @@ void applyLineSetup(SimulationState& s, const LineSetup& setup, Perspective view
     s.delay = 0;
 }
 
-LineOutcome measureLine(const LineSetup& setup) {
+LineOutcome measureLine(const LineSetup& setup, const std::function<void()>& progress) {
     // A state and a screen of its own: the program's are left as they are.
     NullPlatform platform;
     App app(platform);
@@ -56,6 +58,7 @@ LineOutcome measureLine(const LineSetup& setup) {
         ++passes;
         nearest2 = std::min(nearest2, s.posAlong * s.posAlong + s.posAcross * s.posAcross);
         if (pass.end != TraceEnd::passLimit || passes >= maxTracePasses) break;
+        if (progress && passes % progressPasses == 0) progress();
     }
 
     const Vec2 endPosition{s.posAlong, s.posAcross};

@@ -3,6 +3,7 @@
 // its scattering angle and its closest approach to the nucleus. The
 // program tells these when a line is drawn, and the evaluation tool puts
 // them in its tables: one computation, so both give the same numbers.
+#include <functional>
 #include <optional>
 
 #include "core/simulation_state.h"
@@ -49,8 +50,9 @@ struct LineOutcome {
 void applyLineSetup(SimulationState& state, const LineSetup& setup, Perspective view);
 
 // The line in the top view; vx must not be 0 (no line is drawn for it).
-// As long as the line itself, as it runs it once more.
-LineOutcome measureLine(const LineSetup& setup);
+// It takes as long as the line's passes without drawing; progress, when
+// given, is called every so many passes (a page must not freeze meanwhile).
+LineOutcome measureLine(const LineSetup& setup, const std::function<void()>& progress = {});
 
 // The angle in degrees (0..180) between a velocity and the beam direction.
 double scatteringAngleDeg(Vec2 velocity);
