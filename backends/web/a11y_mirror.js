@@ -232,6 +232,8 @@ var kfMirror = (function () {
     var opened = d.dialogOpen && (!previous || previous.dialogNumber !== d.dialogNumber);
     if (opened) announce(d.dialogTitle + ": " + joinedLines(d.dialogTexts), false);
     if (!hadFocus) return;
+    // The program has ended: the page's own way on gets the focus once it shows.
+    if (canvas.hidden) { setTimeout(function () { byId("restart").focus({ preventScroll: true }); }, 0); return; }
     if (d.field.open) { field.focus({ preventScroll: true }); return; }
     if (d.pick.open) { if (document.activeElement !== slider) slider.focus({ preventScroll: true }); return; }
     // Into a new dialog at its first button (at the one pressed, when the

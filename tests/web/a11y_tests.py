@@ -254,6 +254,18 @@ class KeyboardLesson(A11yTest):
         self.assertEqual(self.driver.execute_script("return document.activeElement.closest('#bar') !== null"), True,
                          "the focus goes on to the bar")
 
+        # The end by keyboard: the page's "Neu starten" takes the focus.
+        self.tab(1, back=True)
+        self.assertEqual(self.focused(), "Beenden")
+        self.keys(Keys.ENTER)
+        self.settle()
+        self.assertEqual(self.focused(), "Ja")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.waiting_for() == -2, "the end")
+        self.wait_for(lambda: self.driver.execute_script("return document.activeElement.id") == "restart",
+                      "the focus on Neu starten")
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".mirror-button"), [])
+
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]] + sys.argv[1:], verbosity=2)
