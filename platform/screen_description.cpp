@@ -27,13 +27,17 @@ void DrawnText::write(int x, int y, const Text& text, bool erases) {
     }
 }
 
-std::vector<Text> DrawnText::inside(const DescribedRect& area, const std::vector<DescribedRect>& excluded) const {
-    std::vector<Text> texts;
+std::vector<PlacedText> DrawnText::inside(const DescribedRect& area, const std::vector<DescribedRect>& excluded) const {
+    std::vector<PlacedText> texts;
     Text current;
     int row = 0, next = 0;
     auto finish = [&] {
         const auto first = current.find_first_not_of(' ');
-        if (first != Text::npos) texts.push_back(current.substr(first, current.find_last_not_of(' ') - first + 1));
+        // A row of underscores underlines the text above it and says nothing.
+        if (first != Text::npos && current.find_first_not_of(" _") != Text::npos) {
+            const int left = next - 8 * static_cast<int>(current.size() - first);
+            texts.push_back({current.substr(first, current.find_last_not_of(' ') - first + 1), left, row});
+        }
         current.clear();
     };
     for (const auto& [cell, ch] : cells_) {

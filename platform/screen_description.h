@@ -20,6 +20,7 @@ struct DescribedButton {
     int id = 0;
     Text label;
     DescribedRect rect;
+    Text note;  // what the dialog writes beside it, on its rows
 };
 
 struct DescribedField {
@@ -57,6 +58,11 @@ struct ScreenDescription {
 
 enum class Urgency { polite, assertive };
 
+struct PlacedText {
+    Text text;
+    int x = 0, y = 0;  // its first character's cell
+};
+
 // The texts a dialog draws, kept character by character where they land,
 // so that a text erased by writing it again in the body's colour and the
 // one written in its place read as the screen shows them.
@@ -68,7 +74,7 @@ public:
     void write(int x, int y, const Text& text, bool erases);
     // The texts inside the rectangle and outside every one of the
     // excluded ones, a row at a time; characters 8 pixels apart join.
-    std::vector<Text> inside(const DescribedRect& area, const std::vector<DescribedRect>& excluded) const;
+    std::vector<PlacedText> inside(const DescribedRect& area, const std::vector<DescribedRect>& excluded) const;
 
 private:
     std::map<std::pair<int, int>, char> cells_;  // (row, column) -> character

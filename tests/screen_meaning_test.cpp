@@ -59,8 +59,9 @@ TEST_F(ScreenMeaning, TheDialogAsItStandsAfterAChange) {
     EXPECT_TRUE(has(after, "momentaner Kern: Kupfer"));
     EXPECT_FALSE(has(after, "momentaner Kern: Gold"));
     EXPECT_TRUE(has(after, "urspr. Atomkern: Gold"));
-    // No button's label is a text of the dialog.
+    // No button's label is a text of the dialog; the text on its row is its note.
     EXPECT_FALSE(has(after, "Kupfer"));
+    EXPECT_EQ(utf8FromCp437(first.buttons[4].note), "Ordnungszahl:29");
     EXPECT_EQ(f.tp.descriptions[1].dialogNumber, first.dialogNumber);
 }
 
@@ -149,13 +150,15 @@ TEST(DrawnText, ErasedWrittenOverAndLeftOut) {
     t.write(164, 50, cp437("schräg"), false);
     t.write(100, 70, cp437("Knopf"), false);
     t.write(300, 70, cp437("weiter"), false);
+    t.write(100, 60, cp437("________"), false);
     const DescribedRect all{0, 0, 639, 479};
     const auto read = [&](const std::vector<DescribedRect>& left) {
         std::vector<std::string> out;
-        for (const Text& x : t.inside(all, left)) out.push_back(utf8FromCp437(x));
+        for (const PlacedText& x : t.inside(all, left)) out.push_back(utf8FromCp437(x.text));
         return out;
     };
     EXPECT_EQ(read({}), (std::vector<std::string>{"jetzt : schräg", "Knopf", "weiter"}));
+    EXPECT_EQ(t.inside(all, {}).at(2).x, 300);
     EXPECT_EQ(read({{96, 66, 150, 80}}), (std::vector<std::string>{"jetzt : schräg", "weiter"}));
     EXPECT_TRUE(t.inside({0, 0, 99, 479}, {}).empty());
 }

@@ -87,7 +87,13 @@ ScreenDescription descriptionOf(const App& app, int first, int last) {
     if (m.dialogOpen) {
         d.dialogTitle = m.dialogTitle;
         for (int id = m.definedFirst; id <= m.definedLast; ++id) labels.push_back(rectOf(app.buttons[id]));
-        d.dialogTexts = m.dialogText.inside(m.dialogArea, labels);
+        for (const PlacedText& t : m.dialogText.inside(m.dialogArea, labels)) {
+            d.dialogTexts.push_back(t.text);
+            // A text on a button's rows, right of it, says what the button is for.
+            for (DescribedButton& b : d.buttons)
+                if (b.rect.y1 <= t.y && t.y + 7 <= b.rect.y2 && t.x > b.rect.x2)
+                    b.note += (b.note.empty() ? Text() : Text(", ")) + t.text;
+        }
     }
     if (first <= last) d.cancelButton = cancelButtonOf(app, first, last);
     d.field = m.field;

@@ -83,9 +83,20 @@ var kfMirror = (function () {
       name.className = "visually-hidden";
       name.textContent = b.label;
       el.appendChild(name);
+      // What the dialog writes beside the button describes it; hidden
+      // inside it, so that it is not part of its name.
+      var note = document.createElement("span");
+      note.id = "mirror-note-" + b.id;
+      note.className = "visually-hidden";
+      note.setAttribute("aria-hidden", "true");
+      el.appendChild(note);
       el.addEventListener("click", function () { press(b.id); });
       el.dataset.id = b.id;
     }
+    var noteSpan = el.lastChild;
+    noteSpan.textContent = b.note;
+    if (b.note) el.setAttribute("aria-describedby", noteSpan.id);
+    else el.removeAttribute("aria-describedby");
     place(el, b.rect);
     return el;
   }

@@ -68,6 +68,8 @@ std::string describedJson(const ScreenDescription& d) {
         appendString(out, d.buttons[i].label);
         out += ",\"rect\":";
         appendRect(out, d.buttons[i].rect);
+        out += ",\"note\":";
+        appendString(out, d.buttons[i].note);
         out += '}';
     }
     out += "],\"cancelButton\":" + std::to_string(d.cancelButton) + ",\"field\":{\"open\":";

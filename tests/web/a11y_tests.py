@@ -44,7 +44,7 @@ class A11yTest(WebTest):
         self.driver.execute_script(
             "var label = arguments[0];"
             "Array.from(document.querySelectorAll('.mirror-button'))"
-            ".filter(function (b) { return b.textContent === label; })[0].click()", label)
+            ".filter(function (b) { return b.firstChild.textContent === label; })[0].click()", label)
 
     def pressed_and_settled(self, label, kind=0):
         number = self.driver.execute_script("return Module.kf.wakeups")
@@ -158,12 +158,14 @@ class AccessibilityTree(A11yTest):
         self.wait_for(lambda: self.described()["dialogOpen"], "the dialog back")
         self.settle()
         self.assertIn(["Stoßparameter p", "30.000 fm"], self.described()["status"])
-        self.assertEqual(self.driver.execute_script("return document.activeElement.textContent"), "p (Maus)")
+        self.assertEqual(self.driver.execute_script("return document.activeElement.firstChild.textContent"), "p (Maus)")
         self.pressed_and_settled("Okay")
 
         self.pressed_and_settled("Datei")
         self.pressed_and_settled("Sichern")
         self.assert_buttons(["Zurück"] + ["Datei %d" % k for k in range(1, 10)], "the slot chooser")
+        slot_1 = self.tree_node("button", "Datei 1")[0]
+        self.assertEqual(slot_1.get("description", {}).get("value"), "unbenutzt", "what the chooser says of slot 1")
         self.pressed_and_settled("Datei 1")
         self.assertEqual(self.announcements()[-1], "Datei 1 gesichert.")
         self.assert_buttons(MENU, "back on the main screen")
@@ -196,7 +198,9 @@ class KeyboardLesson(A11yTest):
         chain.perform()
 
     def focused(self):
-        return self.driver.execute_script("return document.activeElement.textContent")
+        return self.driver.execute_script("var a = document.activeElement;"
+                                          "return a.classList.contains('mirror-button') ? a.firstChild.textContent"
+                                          " : a.textContent")
 
     def enter_on(self, label, kind=0):
         self.assertEqual(self.focused(), label)
