@@ -28,6 +28,11 @@ using Command = void (*)(App&);
 
 struct App {
     explicit App(Platform& host) : platform(host), gfx(host.surface()) {}
+    // The surface outlives the program; what listens to it for the screen's
+    // description is the program's and goes with it.
+    ~App() { gfx.setTextListener({}); }
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
 
     Platform& platform;
     Surface& gfx;
