@@ -14,7 +14,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from webtest import WebTest, headless_run, headless_shots
+from webtest import WEB_DIR, WebTest, headless_shots
 
 AXE = pathlib.Path(os.environ.get("KF_AXE", "build/web-tests/node_modules/axe-core/axe.min.js"))
 AUSWERTUNG = os.environ.get("KF_AUSWERTUNG_BIN", "build/default/tools/auswertung/kernflug-auswertung")
@@ -52,16 +52,9 @@ class A11yTest(WebTest):
         self.wait_for(lambda: self.driver.execute_script("return Module.kf.wakeups") > number, "the press taken")
         self.settle(kind)
 
-    def announcements(self, region="polite"):
-        return self.driver.execute_script(
-            "return Array.from(document.querySelectorAll('#live-' + arguments[0] + ' p'))"
-            ".map(function (p) { return p.textContent; })", region)
-
-
-class Axe(A11yTest):
-    """axe-core, injected by the test only, with the WCAG 2.1 A and AA rules."""
-
     def assert_no_violations(self, state):
+        """axe-core, injected by the test only, with the WCAG 2.1 A and AA rules."""
+        self.assertTrue(AXE.exists(), "no %s: run make web-test-deps" % AXE)
         if not self.driver.execute_script("return typeof axe === 'object'"):
             self.driver.execute_script(AXE.read_text(encoding="utf-8"))
         result = self.driver.execute_async_script(
@@ -72,8 +65,16 @@ class Axe(A11yTest):
             "})); }, function (e) { done(['axe failed: ' + e]); });", WCAG_21_AA)
         self.assertEqual(result, [], "axe-core in the state: " + state)
 
+    def announcements(self, region="polite"):
+        return self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#live-' + arguments[0] + ' p'))"
+            ".map(function (p) { return p.textContent; })", region)
+
+
+class Axe(A11yTest):
+    """axe-core in every state of the program."""
+
     def test_every_state_of_the_program(self):
-        self.assertTrue(AXE.exists(), "no %s: run make web-test-deps" % AXE)
         self.open_mirrored()
         self.assert_no_violations("first screen")
         for menu, inner, back in (("Ansicht", [], "Abbruch"), ("Faktoren", [], "Okay"), ("Partikel", [], "Abbruch"),
@@ -103,6 +104,20 @@ class Axe(A11yTest):
             self.driver.find_element(By.CSS_SELECTOR, "#%s a.back" % notice).click()
         self.set_viewport(320, 640)
         self.assert_no_violations("320 CSS pixels wide")
+
+
+class SingleFilePage(A11yTest):
+    """kernflug.html from a stick: the same mirror and notices, inline."""
+    serve = False
+
+    def test_the_page_in_one_file(self):
+        self.open_page((WEB_DIR / "kernflug.html").as_uri())
+        self.wait_for(lambda: self.waiting_for() == 0 and self.described() is not None, "the first description")
+        self.assert_no_violations("kernflug.html, first screen")
+        self.pressed_and_settled("Info")
+        self.assertTrue(self.announcements()[-1].startswith("Info: Facharbeit im LEISTUNGSKURS PHYSIK"))
+        self.driver.find_element(By.CSS_SELECTOR, "a[href='#datenschutz']").click()
+        self.assertIn("setzt keine Cookies", self.driver.find_element(By.ID, "datenschutz").text)
 
 
 class AccessibilityTree(A11yTest):
