@@ -102,8 +102,27 @@ class Axe(A11yTest):
             self.driver.find_element(By.CSS_SELECTOR, "a[href='#%s']" % notice).click()
             self.assert_no_violations("the notice #" + notice)
             self.driver.find_element(By.CSS_SELECTOR, "#%s a.back" % notice).click()
-        self.set_viewport(320, 640)
+        self.assert_targets_and_reflow(835, 480)
+        # 200 % of 1280 x 720, and 320 CSS pixels wide (400 % of 1280).
+        self.assert_targets_and_reflow(640, 360)
+        self.assert_targets_and_reflow(320, 640)
         self.assert_no_violations("320 CSS pixels wide")
+
+    def assert_targets_and_reflow(self, width, height):
+        """The page's own controls are at least 24 x 24 CSS pixels; nothing
+        needs scrolling sideways; when narrow, the bar is below the picture."""
+        self.set_viewport(width, height)
+        small, overflow, bar_below = self.driver.execute_script("""
+            var small = Array.from(document.querySelectorAll('#bar button, #bar select, #bar input[type=file], #bar a'))
+              .filter(function (e) { var r = e.getBoundingClientRect(); return r.width < 24 || r.height < 24; })
+              .map(function (e) { return e.id || e.textContent; });
+            var bar = document.getElementById('bar').getBoundingClientRect();
+            var canvas = document.getElementById('screen').getBoundingClientRect();
+            return [small, document.documentElement.scrollWidth > innerWidth, bar.top >= canvas.bottom - 1];""")
+        self.assertEqual(small, [], "controls smaller than 24 x 24 at %dx%d" % (width, height))
+        self.assertFalse(overflow, "a sideways scroll at %dx%d" % (width, height))
+        if width <= 640:
+            self.assertTrue(bar_below, "the bar below the picture at %dx%d" % (width, height))
 
 
 class SingleFilePage(A11yTest):
@@ -217,10 +236,10 @@ class KeyboardLesson(A11yTest):
                                           "return a.classList.contains('mirror-button') ? a.firstChild.textContent"
                                           " : a.textContent")
 
-    def enter_on(self, label, kind=0):
+    def activate(self, label, kind=0, key=Keys.ENTER):
         self.assertEqual(self.focused(), label)
         number = self.driver.execute_script("return Module.kf.wakeups")
-        self.keys(Keys.ENTER)
+        self.keys(key)
         self.wait_for(lambda: self.driver.execute_script("return Module.kf.wakeups") > number, "the press taken")
         self.settle(kind)
 
@@ -232,24 +251,24 @@ class KeyboardLesson(A11yTest):
 
         self.open_mirrored()
         self.tab(3)
-        self.enter_on("Faktoren")
+        self.activate("Faktoren")
         self.assertEqual(self.focused(), "vx", "a new dialog starts at its first button")
         self.tab(3)
-        self.enter_on("p (Zahl)", kind=1)
+        self.activate("p (Zahl)", kind=1)
         self.keys("40" + Keys.ENTER)
         self.settle()
         self.assertEqual(self.focused(), "p (Zahl)", "back from the field to its button")
         self.tab(2)
-        self.enter_on("Okay")
+        self.activate("Okay")
         self.assertEqual(self.focused(), "Faktoren", "back from the dialog to the button that opened it")
         self.tab(2, back=True)
-        self.enter_on("Start")
+        self.activate("Start")
         line_said = self.announcements()[-1]
         self.tab(6)
-        self.enter_on("Datei")
+        self.activate("Datei")
         self.tab(1)
-        self.enter_on("Sichern")
-        self.enter_on("Datei 1")
+        self.activate("Sichern")
+        self.activate("Datei 1", key=Keys.SPACE)
         self.wait_for(lambda: self.slot_bytes("Kernflug.001") is not None, "the save")
         self.assert_screen(shots["end"], "the lesson by keyboard")
         self.assertEqual(self.slot_bytes("Kernflug.001"), mouse_slot)
@@ -264,7 +283,7 @@ class KeyboardLesson(A11yTest):
                       % (german(angle), german(closest)), line_said)
 
         # Escape is the dialog's way back; Tab leaves the picture for the bar.
-        self.enter_on("Datei")
+        self.activate("Datei")
         self.keys(Keys.ESCAPE)
         self.settle()
         self.assertEqual(self.described()["dialogOpen"], False)
