@@ -115,25 +115,25 @@ var kfMirror = (function () {
     return order;
   }
 
-  function showStatus(d) {
-    statusList.textContent = "";
-    d.status.forEach(function (row) {
-      var li = document.createElement("li");
-      li.textContent = row[1] ? row[0] + ": " + row[1] : row[0];
-      statusList.appendChild(li);
+  // Only what changed is touched, so a screen reader reading the list is
+  // not thrown back to its start at every key.
+  function fill(parent, tag, texts) {
+    while (parent.children.length > texts.length) parent.lastChild.remove();
+    texts.forEach(function (t, i) {
+      var el = parent.children[i];
+      if (!el) { el = document.createElement(tag); parent.appendChild(el); }
+      if (el.textContent !== t) el.textContent = t;
     });
+  }
+
+  function showStatus(d) {
+    fill(statusList, "li", d.status.map(function (row) { return row[1] ? row[0] + ": " + row[1] : row[0]; }));
   }
 
   function showDialog(d) {
     dialogBox.hidden = !d.dialogOpen;
     dialogTitle.textContent = d.dialogOpen ? d.dialogTitle : "";
-    dialogTexts.textContent = "";
-    if (!d.dialogOpen) return;
-    d.dialogTexts.forEach(function (t) {
-      var p = document.createElement("p");
-      p.textContent = t;
-      dialogTexts.appendChild(p);
-    });
+    fill(dialogTexts, "p", d.dialogOpen ? d.dialogTexts : []);
   }
 
   function showField(d) {
