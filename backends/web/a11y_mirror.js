@@ -132,7 +132,8 @@ var kfMirror = (function () {
 
   function showDialog(d) {
     dialogBox.hidden = !d.dialogOpen;
-    dialogTitle.textContent = d.dialogOpen ? d.dialogTitle : "";
+    var title = d.dialogOpen ? d.dialogTitle : "";
+    if (dialogTitle.textContent !== title) dialogTitle.textContent = title;
     fill(dialogTexts, "p", d.dialogOpen ? d.dialogTexts : []);
   }
 
