@@ -35,7 +35,7 @@ run: build
 # The package checks among the tests (label "package") check the .deb of
 # `make deb`, and the web tests (label "web") the edition of `make web`, so
 # both are built first.
-test-default: build deb web
+test-default: build deb web web-test-deps
 	ctest --preset default -j $(JOBS)
 
 test-sanitize: deps
@@ -133,7 +133,19 @@ bilder: build
 # one file), built with Debian's emscripten; its font converter comes from
 # the native build.
 WEB_PORT ?= 8000
-.PHONY: web serve-web
+.PHONY: web serve-web web-test-deps
+# axe-core for the web tests only, the version pinned in the lock file;
+# the page never loads it, the tests inject it.
+web-test-deps: build/web-tests/node_modules/axe-core/axe.min.js
+build/web-tests/node_modules/axe-core/axe.min.js: tests/web/axe/package.json tests/web/axe/package-lock.json | deps
+	@# Debian's npm, unless the machine has one already (Node.js from
+	@# elsewhere brings its own and conflicts with Debian's package).
+	command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
+	mkdir -p build/web-tests
+	cp tests/web/axe/package.json tests/web/axe/package-lock.json build/web-tests/
+	cd build/web-tests && npm ci --no-audit --no-fund --ignore-scripts
+	touch $@
+
 web: build
 	NODE_PATH=/usr/share/nodejs cmake --preset web
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)

@@ -12,6 +12,7 @@
 #include "ui/main_screen.h"
 #include "ui/mouse.h"
 #include "ui/numeric_field.h"
+#include "ui/screen_meaning.h"
 
 namespace kf {
 
@@ -137,6 +138,10 @@ void pickPWithMouse(App& app) {
 
     int previous = n;
     int current = n;
+    const auto pick = [&](bool open) {
+        describePick(app, {open, cp437("p in fm"), current, 400, panelRight + 5, app.maxX - 8, app.maxY - 10});
+    };
+    pick(true);
     do {
         mouseReadState(app);
         if (app.mouse.x - 400 != previous) {
@@ -147,8 +152,10 @@ void pickPWithMouse(App& app) {
             drawStartMarker(app, previous, current);
             previous = current;
             mouseShow(app);
+            pick(true);
         }
     } while (app.mouse.buttons != 1 && app.mouse.buttons != 2);
+    pick(false);
 
     if (app.mouse.buttons == 1)
         s.p = current;

@@ -1,6 +1,7 @@
 #include "files/file_dialogs.h"
 
 #include "core/app.h"
+#include "files/file_announcements.h"
 #include "files/file_exists.h"
 #include "files/slot_format.h"
 #include "files/slot_io.h"
@@ -91,11 +92,13 @@ void showSlotChooser(App& app, SlotDirection direction) {
 void saveSlot(App& app, int slot) {
     const SaveResult result =
         saveSlotFile(app.platform.files(), slotFileName(app.currentDirectory, slot), recordsToSave(app.sim));
+    announceSave(app, slot, result.ok());
     if (!result.ok()) showFileError(app, "!Fehler beim Sichern!", " konnte", "nicht gesichert werden!");
 }
 
 void loadSlot(App& app, int slot) {
     const LoadResult result = loadSlotFile(app.platform.files(), slotFileName(app.currentDirectory, slot));
+    announceLoad(app, slot, result.status, result.records.size());
     if (result.status == LoadStatus::notOpened) {
         showLoadError(app);
         return;

@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/mouse_driver.h"
+#include "platform/screen_description.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 
@@ -49,6 +50,13 @@ public:
     // Called now and then while the program draws without reading input
     // (a long trajectory), so the window can show progress and stay alive.
     virtual void progress() {}
+
+    // For a backend that tells a screen reader what the screen shows (the
+    // web page); the others take no notice. describesScreen() says whether
+    // gathering the description is worth the program's time at all.
+    virtual bool describesScreen() const { return false; }
+    virtual void describeScreen(const ScreenDescription&) {}
+    virtual void announce(const Text&, Urgency) {}
 
     // The current directory, the whole path, no trailing separator except
     // for the root "/".

@@ -225,6 +225,7 @@ void Surface::outTextXY(int x, int y, const Text& text) {
     if (vJustify_ == vCentreText) top = y - 4;
     if (vJustify_ == bottomText) top = y - 7;
 
+    if (textListener_) textListener_(left, top, text, colour_);
     const auto colour = static_cast<std::uint8_t>(colour_);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int cellLeft = left + 8 * static_cast<int>(i);

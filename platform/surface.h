@@ -2,6 +2,8 @@
 // The 640x480, 16-colour graphics surface and its drawing state, with the
 // operations of the BGI graphics library the program calls.
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -62,6 +64,11 @@ public:
     //   vertical top: rows y .. y+7; centre: y-4 .. y+3; bottom: y-7 .. y
     void outTextXY(int x, int y, const Text& text);
 
+    // Told of every text drawn, with its left edge, top row and colour:
+    // how a description of the screen learns what a dialog wrote.
+    using TextListener = std::function<void(int left, int top, const Text& text, int colour)>;
+    void setTextListener(TextListener listener) { textListener_ = std::move(listener); }
+
     std::size_t imageSize(int x1, int y1, int x2, int y2) const;
     void getImage(int x1, int y1, int x2, int y2, Image& image) const;
     void putImage(int x, int y, const Image& image, int mode);
@@ -88,6 +95,7 @@ private:
     int hJustify_ = leftText;
     int vJustify_ = topText;
     std::uint64_t generation_ = 0;
+    TextListener textListener_;
 };
 
 // putPixel for a loop that puts many pixels and calls out only now and then

@@ -13,7 +13,7 @@
 #include "platform/program_exit.h"
 #include "shell/graphics_startup.h"
 #include "shell/state_checks.h"
-#include "sim/line_command.h"
+#include "sim/line_announcement.h"
 #include "sim/scene.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
@@ -35,7 +35,7 @@ const MenuButton menuButtons[8] = {
 };
 
 void registerCommands(App& app) {
-    app.commands[1] = simulateLine;
+    app.commands[1] = startLine;
     app.commands[2] = showViewDialog;
     app.commands[3] = showParameterDialog;
     app.commands[4] = showParticleDialog;

@@ -3,6 +3,7 @@
 // by the test and runs out with an exception, waits are counted.
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -44,6 +45,10 @@ public:
     void writeLine(const Text& line) override { console.push_back(line); }
     void delayMs(unsigned milliseconds) override { delayed += milliseconds; }
     std::string currentDirectory() override { return directory.empty() ? Platform::currentDirectory() : directory; }
+    // With describes set, what the program tells of the screen is kept.
+    bool describesScreen() const override { return describes; }
+    void describeScreen(const ScreenDescription& d) override { descriptions.push_back(d); }
+    void announce(const Text& text, Urgency urgency) override { announcements.push_back({text, urgency}); }
 
     // Queue helpers: one event is applied per mouse read.
     void move(int x, int y) {
@@ -71,6 +76,9 @@ public:
     int displayResult = 0;
     bool displayClosed = false;
     std::string directory;
+    bool describes = false;
+    std::vector<ScreenDescription> descriptions;
+    std::vector<std::pair<Text, Urgency>> announcements;
     // Reads without a queued event before the input counts as used up;
     // polling loops read many times without anything happening.
     int maxIdleReads = 1000;

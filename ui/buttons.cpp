@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "ui/mouse.h"
+#include "ui/screen_meaning.h"
 
 namespace kf {
 
@@ -74,6 +75,7 @@ void drawButton(App& app, int id) {
 }
 
 void waitForButton(App& app, int first, int last) {
+    describeScreen(app, first, last);
     for (;;) {
         // A press counts only when it begins on a button of the range with
         // the left button alone; of overlapping buttons the highest id wins.

@@ -6,6 +6,7 @@
 #include "core/runtime_error.h"
 #include "ui/buttons.h"
 #include "ui/mouse.h"
+#include "ui/screen_meaning.h"
 
 namespace kf {
 
@@ -58,6 +59,7 @@ void openDialog(App& app, int x1, int y1, int x2, int y2) {
     const Text label = (id >= 1 && id <= buttonCount) ? app.buttons[id].label : Text();
     g.outTextXY(midpoint(x1, x2), y1 + 6, "\" " + label + " \"");
     g.setTextJustify(leftText, topText);
+    noteDialogOpened(app, x1, y1, x2, y2);
 
     // Placed while the old range is still in force; the new range then
     // moves it to the nearest point of the dialog if it had to stop short.
@@ -80,6 +82,7 @@ void closeDialog(App& app, int x1, int y1) {
     mouseShow(app);
     app.dialog.background.reset();
     --app.dialog.openCount;
+    noteDialogClosed(app);
 }
 
 }  // namespace kf

@@ -4,10 +4,15 @@ same page as one file, and the service worker that knows the files."""
 import argparse
 import base64
 import hashlib
+import html
 import pathlib
+import re
 import shutil
 
-PAGE_FILES = ["page.js", "slot_store.js", "kernflug.css", "icon.svg", "manifest.webmanifest"]
+PAGE_FILES = ["page.js", "slot_store.js", "a11y_mirror.js", "kernflug.css", "a11y.css", "icon.svg",
+              "manifest.webmanifest"]
+STYLES = ["kernflug.css", "a11y.css"]
+SCRIPTS = ["slot_store.js", "a11y_mirror.js", "page.js"]  # page.js last: it starts the module
 # The evaluation view: its own page beside index.html, inside kernflug.html.
 VIEW_FILES = ["auswertung.js", "auswertung.css"]
 VIEW_MODULE = "kernflug-auswertung.js"
@@ -21,6 +26,54 @@ def inline(text, tag):
     if ("</" + tag) in text.lower():
         raise SystemExit("make_pages: cannot inline a text that contains </" + tag)
     return text
+
+
+def inline_markup(text):
+    text = html.escape(text, quote=False)
+    text = re.sub(r"`([^`]+)`", r"<code>\1</code>", text)
+    text = re.sub(r"\*\*([^*]+)\*\*", r"<strong>\1</strong>", text)
+    text = re.sub(r"\*([^*]+)\*", r"<em>\1</em>", text)
+    return re.sub(r"\[([^\]]+)\]\(([^)]+)\)", r'<a href="\2">\1</a>', text)
+
+
+def notice_pages(markdown):
+    """The page's own copy of docs/barrierefreiheit.md: each part that an
+    `<!-- id: NAME -->` starts becomes a section shown when #NAME is the
+    address's target. Headings, paragraphs and lists are all it uses."""
+    sections, out, items, para = [], None, [], []
+
+    def flush():
+        if para:
+            out.append("<p>" + inline_markup(" ".join(para)) + "</p>")
+            para.clear()
+        if items:
+            out.append("<ul>" + "".join("<li>" + inline_markup(i) + "</li>" for i in items) + "</ul>")
+            items.clear()
+
+    for line in markdown.splitlines():
+        start = re.match(r"<!-- id: ([a-z-]+) -->", line)
+        if start:
+            flush()
+            out = []
+            sections.append((start.group(1), out))
+        elif out is None or line.startswith("<!--"):
+            continue
+        elif line.startswith("#"):
+            flush()
+            level = len(line) - len(line.lstrip("#"))
+            out.append("<h%d>%s</h%d>" % (level, inline_markup(line.lstrip("# ")), level))
+        elif line.startswith("- "):
+            if para: flush()
+            items.append(line[2:])
+        elif line.strip():
+            if items: flush()
+            para.append(line.strip())
+        else:
+            flush()
+    flush()
+    back = '<p><a class="back" href="#">Zurück zu Kernflug</a></p>'
+    return "\n".join('<section id="%s" class="notice-page" tabindex="-1">%s%s%s</section>' %
+                     (name, back, "".join(body), back) for name, body in sections)
 
 
 def fill(template, values):
@@ -39,10 +92,12 @@ def main():
     ap.add_argument("--driver", required=True)
     ap.add_argument("--view-module", required=True)
     ap.add_argument("--beam-js", required=True)
+    ap.add_argument("--notices", required=True)
     args = ap.parse_args()
     src, out = pathlib.Path(args.source), pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     template = (src / "index.html").read_text(encoding="utf-8")
+    template = fill(template, {"STATEMENT": notice_pages(pathlib.Path(args.notices).read_text(encoding="utf-8"))})
 
     for name in PAGE_FILES + VIEW_FILES:
         shutil.copyfile(src / name, out / name)
@@ -54,7 +109,7 @@ def main():
     # keeps an older copy in its memory or HTTP cache (a server that sends
     # no Cache-Control lets it, for weeks) cannot give that to a new page.
     stamp = hashlib.sha256()
-    for path in [src / "page.js", src / "slot_store.js", src / "kernflug.css", args.module_js, args.module_wasm]:
+    for path in [src / n for n in SCRIPTS + STYLES] + [args.module_js, args.module_wasm]:
         stamp.update(pathlib.Path(path).read_bytes())
     v = "?v=" + stamp.hexdigest()[:12]
     page = fill(template, {
@@ -63,9 +118,9 @@ def main():
                "base-uri 'none'; form-action 'none'",
         "ICON": "icon.svg",
         "MANIFEST": '<link rel="manifest" href="manifest.webmanifest">',
-        "STYLE": '<link rel="stylesheet" href="kernflug.css' + v + '">',
-        "SCRIPTS": '<script src="slot_store.js' + v + '"></script>\n<script src="page.js' + v +
-                   '" data-module="kernflug.js' + v + '"></script>',
+        "STYLE": "\n".join('<link rel="stylesheet" href="%s%s">' % (n, v) for n in STYLES),
+        "SCRIPTS": "\n".join('<script src="%s%s"%s></script>' %
+                             (n, v, ' data-module="kernflug.js' + v + '"' if n == "page.js" else "") for n in SCRIPTS),
         "AUSWERTUNG_HREF": "auswertung.html",
         "VIEW": "",
     })
@@ -84,15 +139,14 @@ def main():
 
     # One file for a stick or a shared drive: everything inline, allowed by
     # its hash; the module fetches its inlined code from a data: address.
-    style = inline((src / "kernflug.css").read_text(encoding="utf-8"), "style")
-    page_js = inline((src / "page.js").read_text(encoding="utf-8"), "script")
-    slot_store_js = inline((src / "slot_store.js").read_text(encoding="utf-8"), "script")
+    style = inline("\n".join((src / n).read_text(encoding="utf-8") for n in STYLES), "style")
+    page_js = [inline((src / n).read_text(encoding="utf-8"), "script") for n in SCRIPTS]
     module_js = inline(pathlib.Path(args.single_js).read_text(encoding="utf-8"), "script")
     view_style = inline((src / "auswertung.css").read_text(encoding="utf-8"), "style")
     view_js = inline((src / "auswertung.js").read_text(encoding="utf-8"), "script")
     view_module = inline(pathlib.Path(args.view_module).read_text(encoding="utf-8"), "script")
     icon = base64.b64encode((src / "icon.svg").read_bytes()).decode()
-    scripts = [slot_store_js, page_js, module_js, view_module, view_js]
+    scripts = page_js + [module_js, view_module, view_js]
     single = fill(template, {
         "CSP": "default-src 'none'; script-src " + " ".join(csp_hash(s) for s in scripts) +
                " 'wasm-unsafe-eval'; style-src " + csp_hash(style) + " " + csp_hash(view_style) +

@@ -388,6 +388,8 @@ var Module = (function () {
       fail("Kernflug konnte nicht gestartet werden oder ist abgebrochen (" + what + "). " +
            "Bitte die Seite neu laden; hilft das nicht, einen aktuellen Browser verwenden.");
     },
+    // How the page's mirror of the screen presses and types (a11y_mirror.js).
+    kfInput: { push: push, pushKey: pushKey },
     // The module's own files sit beside this page.
     locateFile: function (path) { return path; },
     // Only for the tests and the benchmarks: what the page holds.

@@ -36,6 +36,8 @@ int main() {
             code = exit.code;
         }
         platform.closeDisplay();
+        // Nothing of the screen is left to press or read.
+        platform.describeScreen(kf::ScreenDescription{});
     }
     kf_program_ended(code & 0xFF);
     return code & 0xFF;

@@ -47,6 +47,9 @@ private:
     std::vector<Replaced> replaced_;  // since the last sync
 };
 
+// What the screen means as the page's mirror takes it.
+std::string describedJson(const ScreenDescription& description);
+
 class WebPlatform : public Platform {
 public:
     WebPlatform();
@@ -59,6 +62,10 @@ public:
     void writeLine(const Text& line) override;
     void delayMs(unsigned milliseconds) override;
     void progress() override;
+    // The page mirrors the screen for screen readers (screen_mirror.cpp).
+    bool describesScreen() const override { return true; }
+    void describeScreen(const ScreenDescription& description) override;
+    void announce(const Text& text, Urgency urgency) override;
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -12,40 +12,6 @@
 
 namespace kf {
 
-namespace {
-
-// The start position and velocity the integrator gives a line, in model units.
-struct StartValues {
-    Vec2 position;
-    Vec2 velocity;
-    double k = 0.0;
-};
-
-void applySetup(App& app, const LineSetup& setup, Perspective view = Perspective::top) {
-    setDefaultState(app.sim);
-    SimulationState& s = app.sim;
-    s.particle = setup.particle;
-    s.nucleus = setup.nucleus;
-    s.vx = setup.vx;
-    s.p = setup.p;
-    s.timeScale = setup.timeScale;
-    setView(s, view);
-    s.delay = 0;
-}
-
-StartValues currentStart(const SimulationState& s) {
-    return {{s.posAlong, s.posAcross},
-            {s.velAlong, s.velAcross},
-            forceConstant(s.nucleus.z, s.chargeFactor, s.particle.massFactor)};
-}
-
-double energyOf(Vec2 position, Vec2 velocity, double k) {
-    return (velocity.along * velocity.along + velocity.across * velocity.across) / 2.0 +
-           k / std::hypot(position.along, position.across);
-}
-
-}  // namespace
-
 bool isImprecise(const SimulatedLine& line) { return !(std::fabs(line.energyChange) <= impreciseEnergyChange); }
 
 LineEvaluation evaluateLine(const LineSetup& setup) {
@@ -53,44 +19,20 @@ LineEvaluation evaluateLine(const LineSetup& setup) {
     result.setup = setup;
     result.ekin = setup.vx * energyFactor(setup.particle) / 10.0;
 
-    NullPlatform platform;
-    App app(platform);
-    applySetup(app, setup);
-    prepareTrajectory(app);
-    const StartValues start = currentStart(app.sim);
-    const double startEnergy = energyOf(start.position, start.velocity, start.k);
-
-    // The integrator keeps its position and velocity in the state between
-    // calls, so a run of one-pass calls is the same arithmetic as one long
-    // run, and every pass can be looked at on the way.
-    const SimulationState& s = app.sim;
-    double nearest2 = start.position.along * start.position.along + start.position.across * start.position.across;
-    TraceResult pass;
-    long passes = 0;
-    for (;;) {
-        pass = traceTrajectory(app, 1);
-        ++passes;
-        nearest2 = std::min(nearest2, s.posAlong * s.posAlong + s.posAcross * s.posAcross);
-        if (pass.end != TraceEnd::passLimit || passes >= maxTracePasses) break;
-    }
-
-    const Vec2 endPosition{s.posAlong, s.posAcross};
-    const Vec2 endVelocity{s.velAlong, s.velAcross};
+    const LineOutcome outcome = measureLine(setup);
+    const LineStart& start = outcome.start;
     SimulatedLine& sim = result.simulated;
-    sim.passes = passes;
-    sim.exitX = pass.endX;
-    sim.exitY = pass.endY;
-    switch (pass.end) {
-        case TraceEnd::leftArea:
-            sim.end = SimulatedEnd::leftArea;
-            sim.angleDeg = scatteringAngleDeg(endVelocity);
-            break;
+    sim.passes = outcome.passes;
+    sim.exitX = outcome.exitX;
+    sim.exitY = outcome.exitY;
+    switch (outcome.end) {
+        case TraceEnd::leftArea: sim.end = SimulatedEnd::leftArea; break;
         case TraceEnd::passLimit: sim.end = SimulatedEnd::bound; break;
         case TraceEnd::nonFinite: sim.end = SimulatedEnd::hitNucleus; break;
     }
-    sim.closestApproachFm = std::sqrt(nearest2) * 10.0;
-    const double endEnergy = energyOf(endPosition, endVelocity, start.k);
-    sim.energyChange = startEnergy != 0.0 ? (endEnergy - startEnergy) / std::fabs(startEnergy) : 0.0;
+    sim.angleDeg = outcome.angleDeg;
+    sim.closestApproachFm = outcome.closestApproachFm;
+    sim.energyChange = outcome.energyChange;
 
     const ExactOrbit orbit = followExactOrbit(start.position, start.velocity, start.k, topViewBox());
     if (orbit.exit) result.exact.angleDeg = scatteringAngleDeg(orbit.exit->velocity);
@@ -119,7 +61,7 @@ CurvePoint exactCurvePoint(const LineSetup& setup) {
 std::vector<ScreenPoint> integratorPoints(const LineSetup& setup, int viewAngleDeg) {
     NullPlatform platform;
     App app(platform);
-    applySetup(app, setup, viewAngleDeg == 0 ? Perspective::top : Perspective::oblique);
+    applyLineSetup(app.sim, setup, viewAngleDeg == 0 ? Perspective::top : Perspective::oblique);
     prepareTrajectory(app);
     const SimulationState& s = app.sim;
     std::vector<ScreenPoint> points;

@@ -5,19 +5,11 @@
 #include <vector>
 
 #include "core/simulation_state.h"
+#include "sim/line_outcome.h"
 #include "tools/auswertung/orbit.h"
 #include "tools/auswertung/reality.h"
 
 namespace kf {
-
-// What a line is made with, as the program has it when the line is drawn.
-struct LineSetup {
-    ParticleType particle;
-    NucleusType nucleus;
-    double vx = 0.0;  // % of vmax
-    double p = 0.0;   // fm
-    double timeScale = 1.0;
-};
 
 enum class SimulatedEnd {
     leftArea,

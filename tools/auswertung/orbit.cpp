@@ -89,10 +89,6 @@ ExactOrbit radialOrbit(Vec2 start, Vec2 velocity, double k, double energy, const
 
 StopBox topViewBox() { return StopBox{-25.9, 22.8, -23.3, 23.3}; }
 
-double forceConstant(double z, double chargeFactor, double massFactor) { return z * chargeFactor / massFactor; }
-
-double scatteringAngleDeg(Vec2 velocity) { return std::atan2(std::fabs(velocity.across), velocity.along) * 180.0 / pi; }
-
 double rutherfordAngleDeg(double k, double speed, double impactParameter) {
     if (k == 0.0) return 0.0;
     const double b = std::fabs(impactParameter);

@@ -5,12 +5,9 @@
 // velocities and K as the integrator has them.
 #include <optional>
 
-namespace kf {
+#include "sim/line_outcome.h"
 
-struct Vec2 {
-    double along = 0.0;   // along the beam
-    double across = 0.0;  // across it, in the direction of p
-};
+namespace kf {
 
 // The rectangle whose border stops a run. A point on or beyond a border has
 // left; the start must lie strictly inside.
@@ -46,14 +43,8 @@ struct ExactOrbit {
 // smaller impact parameters and comes back along the way it came.
 ExactOrbit followExactOrbit(Vec2 start, Vec2 velocity, double k, const StopBox& box);
 
-// The angle in degrees (0..180) between a velocity and the beam direction.
-double scatteringAngleDeg(Vec2 velocity);
-
 // The asymptotic Rutherford angle in degrees: tan(theta/2) = |K| / (v0^2 b).
 // b = 0 gives 180 unless K = 0.
 double rutherfordAngleDeg(double k, double speed, double impactParameter);
-
-// The force constant of the model: z * chargeFactor / massFactor.
-double forceConstant(double z, double chargeFactor, double massFactor);
 
 }  // namespace kf

@@ -1,0 +1,309 @@
+#!/usr/bin/python3
+"""The page for everyone: axe-core on every state of the program, the
+browser's accessibility tree against the buttons the program waits on,
+and a whole lesson by keyboard against the same steps by mouse.
+Run one group: a11y_tests.py GROUP (the CTest tests do that)."""
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+from webtest import WEB_DIR, WebTest, headless_shots
+
+AXE = pathlib.Path(os.environ.get("KF_AXE", "build/web-tests/node_modules/axe-core/axe.min.js"))
+AUSWERTUNG = os.environ.get("KF_AUSWERTUNG_BIN", "build/default/tools/auswertung/kernflug-auswertung")
+WCAG_21_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]
+
+MENU = ["Start", "Ansicht", "Faktoren", "Partikel", "Info", "Hilfe", "Datei", "Beenden"]
+# Button centres, where a mirror button injects its click.
+START, FAKTOREN, DATEI = (43, 15), (43, 45), (43, 105)
+P_NUMBER, FAKTOREN_OKAY, SICHERN, SLOT_1 = (215, 164), (334, 292), (326, 89), (215, 93)
+
+
+class A11yTest(WebTest):
+    def described(self):
+        return self.driver.execute_script("return kfMirror.current()")
+
+    def open_mirrored(self):
+        self.open_page()
+        self.wait_for(lambda: self.waiting_for() == 0 and self.described() is not None, "the first description")
+
+    def settle(self, kind=0):
+        """Waits until the program waits again (0 a click, 1 keys) with
+        the page's description of it in place."""
+        self.wait_for(lambda: self.waiting_for() == kind, "the program to wait")
+
+    def press(self, label):
+        """Activates the mirror's button as a screen reader does."""
+        self.driver.execute_script(
+            "var label = arguments[0];"
+            "Array.from(document.querySelectorAll('.mirror-button'))"
+            ".filter(function (b) { return b.firstChild.textContent === label; })[0].click()", label)
+
+    def pressed_and_settled(self, label, kind=0):
+        number = self.driver.execute_script("return Module.kf.wakeups")
+        self.press(label)
+        self.wait_for(lambda: self.driver.execute_script("return Module.kf.wakeups") > number, "the press taken")
+        self.settle(kind)
+
+    def assert_no_violations(self, state):
+        """axe-core, injected by the test only, with the WCAG 2.1 A and AA rules."""
+        self.assertTrue(AXE.exists(), "no %s: run make web-test-deps" % AXE)
+        if not self.driver.execute_script("return typeof axe === 'object'"):
+            self.driver.execute_script(AXE.read_text(encoding="utf-8"))
+        result = self.driver.execute_async_script(
+            "var done = arguments[arguments.length - 1];"
+            "axe.run(document, {runOnly: {type: 'tag', values: arguments[0]}, resultTypes: ['violations']})"
+            ".then(function (r) { done(r.violations.map(function (v) {"
+            "  return v.id + ': ' + v.help + ' -> ' + v.nodes.map(function (n) { return n.target.join(' '); }).join(', ');"
+            "})); }, function (e) { done(['axe failed: ' + e]); });", WCAG_21_AA)
+        self.assertEqual(result, [], "axe-core in the state: " + state)
+
+    def announcements(self, region="polite"):
+        return self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#live-' + arguments[0] + ' p'))"
+            ".map(function (p) { return p.textContent; })", region)
+
+
+class Axe(A11yTest):
+    """axe-core in every state of the program."""
+
+    def test_every_state_of_the_program(self):
+        self.open_mirrored()
+        self.assert_no_violations("first screen")
+        for menu, inner, back in (("Ansicht", [], "Abbruch"), ("Faktoren", [], "Okay"), ("Partikel", [], "Abbruch"),
+                                  ("Info", [], "Okay"), ("Hilfe", [], "Okay"), ("Beenden", [], "Nein"),
+                                  ("Datei", ["Laden"], "Zurück"), ("Datei", ["Sichern"], "Zurück")):
+            self.pressed_and_settled(menu)
+            for step in inner:
+                self.pressed_and_settled(step)
+            self.assert_no_violations(" > ".join([menu] + inner))
+            self.pressed_and_settled(back)
+        self.pressed_and_settled("Faktoren")
+        self.pressed_and_settled("delay", kind=1)
+        self.assert_no_violations("an entry field open")
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        self.settle()
+        self.pressed_and_settled("Okay")
+        # A load that fails shows the program's error box.
+        self.driver.execute_script("Module.FS.writeFile('/kernflug/Kernflug.003', new Uint8Array(27))")
+        self.pressed_and_settled("Datei")
+        self.pressed_and_settled("Laden")
+        self.pressed_and_settled("Datei 3")
+        self.assert_no_violations("a file error")
+        self.pressed_and_settled("Okay")
+        for notice in ("barrierefreiheit", "datenschutz"):
+            self.driver.find_element(By.CSS_SELECTOR, "a[href='#%s']" % notice).click()
+            self.assert_no_violations("the notice #" + notice)
+            self.driver.find_element(By.CSS_SELECTOR, "#%s a.back" % notice).click()
+        self.assert_targets_and_reflow(835, 480)
+        # 200 % of 1280 x 720, and 320 CSS pixels wide (400 % of 1280).
+        self.assert_targets_and_reflow(640, 360)
+        self.assert_targets_and_reflow(320, 640)
+        self.assert_no_violations("320 CSS pixels wide")
+
+    def assert_targets_and_reflow(self, width, height):
+        """The page's own controls are at least 24 x 24 CSS pixels; nothing
+        needs scrolling sideways; when narrow, the bar is below the picture."""
+        self.set_viewport(width, height)
+        small, overflow, bar_below = self.driver.execute_script("""
+            var small = Array.from(document.querySelectorAll('#bar button, #bar select, #bar input[type=file], #bar a'))
+              .filter(function (e) { var r = e.getBoundingClientRect(); return r.width < 24 || r.height < 24; })
+              .map(function (e) { return e.id || e.textContent; });
+            var bar = document.getElementById('bar').getBoundingClientRect();
+            var canvas = document.getElementById('screen').getBoundingClientRect();
+            return [small, document.documentElement.scrollWidth > innerWidth, bar.top >= canvas.bottom - 1];""")
+        self.assertEqual(small, [], "controls smaller than 24 x 24 at %dx%d" % (width, height))
+        self.assertFalse(overflow, "a sideways scroll at %dx%d" % (width, height))
+        if width <= 640:
+            self.assertTrue(bar_below, "the bar below the picture at %dx%d" % (width, height))
+
+
+class SingleFilePage(A11yTest):
+    """kernflug.html from a stick: the same mirror and notices, inline."""
+    serve = False
+
+    def test_the_page_in_one_file(self):
+        self.open_page((WEB_DIR / "kernflug.html").as_uri())
+        self.wait_for(lambda: self.waiting_for() == 0 and self.described() is not None, "the first description")
+        self.assert_no_violations("kernflug.html, first screen")
+        self.pressed_and_settled("Info")
+        self.assertTrue(self.announcements()[-1].startswith("Info: Facharbeit im LEISTUNGSKURS PHYSIK"))
+        self.driver.find_element(By.CSS_SELECTOR, "a[href='#datenschutz']").click()
+        self.assertIn("setzt keine Cookies", self.driver.find_element(By.ID, "datenschutz").text)
+
+
+class AccessibilityTree(A11yTest):
+    """What a screen reader gets: the browser's own accessibility tree, read
+    through the DevTools protocol."""
+
+    def tree_buttons(self):
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        return [n.get("name", {}).get("value", "") for n in nodes
+                if not n.get("ignored") and n.get("role", {}).get("value") == "button"]
+
+    def tree_node(self, role, name):
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        return [n for n in nodes if not n.get("ignored") and n.get("role", {}).get("value") == role
+                and n.get("name", {}).get("value", "") == name]
+
+    def assert_buttons(self, expected, state):
+        found = self.tree_buttons()
+        for label in expected:
+            self.assertIn(label, found, "%s: no button named %r in the accessibility tree" % (state, label))
+        described = sorted(b["label"] for b in self.described()["buttons"])
+        self.assertEqual(described, sorted(expected), state + ": the buttons the program waits on")
+
+    def test_every_button_of_the_screen_by_name(self):
+        self.open_mirrored()
+        self.assert_buttons(MENU, "first screen")
+        self.assertTrue(self.tree_node("image", "Bildschirm von Kernflug"), "the canvas's name")
+        status = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#mirror-status li')).map(function (l) { return l.textContent; })")
+        self.assertIn("Stoßparameter p: 25.000 fm", status)
+        self.assertIn("Linien (max. 50), nächste Linie: 1", status)
+
+        self.pressed_and_settled("Faktoren")
+        self.assert_buttons(["Okay", "vx", "Ekin", "delay", "p (Zahl)", "p (Maus)"], "Faktoren")
+        self.assertTrue(self.tree_node("dialog", "Faktoren"), "the dialog by its title")
+        self.assertTrue(self.announcements()[-1].startswith(
+            "Faktoren: Bitte auswählen und neuen Wert eingeben, aber folgende Grenzwerte beachten:"),
+            self.announcements()[-1])
+        self.pressed_and_settled("vx", kind=1)
+        field = self.driver.switch_to.active_element
+        self.assertEqual(field.get_attribute("inputmode"), "decimal")
+        self.assertTrue(self.tree_node("textbox", field.get_attribute("aria-label")), "the entry field")
+        self.assertEqual(self.described()["buttons"], [], "no button can be pressed while the field reads keys")
+        field.send_keys(Keys.ESCAPE)
+        self.settle()
+
+        # "p (Maus)" by keyboard: a slider moves the pointer, Enter takes it.
+        self.pressed_and_settled("p (Maus)")
+        slider = self.driver.switch_to.active_element
+        self.assertTrue(self.tree_node("slider", slider.get_attribute("aria-label")), "the pick as a slider")
+        slider.send_keys(Keys.ARROW_RIGHT * 5)
+        slider.send_keys(Keys.ENTER)
+        self.wait_for(lambda: self.described()["dialogOpen"], "the dialog back")
+        self.settle()
+        self.assertIn(["Stoßparameter p", "30.000 fm"], self.described()["status"])
+        self.assertEqual(self.driver.execute_script("return document.activeElement.firstChild.textContent"), "p (Maus)")
+        self.pressed_and_settled("Okay")
+
+        self.pressed_and_settled("Datei")
+        self.pressed_and_settled("Sichern")
+        self.assert_buttons(["Zurück"] + ["Datei %d" % k for k in range(1, 10)], "the slot chooser")
+        slot_1 = self.tree_node("button", "Datei 1")[0]
+        self.assertEqual(slot_1.get("description", {}).get("value"), "unbenutzt", "what the chooser says of slot 1")
+        self.pressed_and_settled("Datei 1")
+        self.assertEqual(self.announcements()[-1], "Datei 1 gesichert.")
+        self.assert_buttons(MENU, "back on the main screen")
+
+        self.pressed_and_settled("Partikel")
+        self.pressed_and_settled("Kupfer")
+        texts = self.described()["dialogTexts"]
+        self.assertIn("momentaner Kern: Kupfer", texts, "the text the dialog wrote over the old one")
+        self.assertNotIn("momentaner Kern: Gold", texts)
+        self.pressed_and_settled("Abbruch")
+
+        self.driver.execute_script("Module.FS.writeFile('/kernflug/Kernflug.002', new Uint8Array(27))")
+        self.pressed_and_settled("Datei")
+        self.pressed_and_settled("Laden")
+        self.pressed_and_settled("Datei 2")
+        self.assertEqual(self.announcements("assertive")[-1], "Fehler beim Laden: Datei 2 ist beschädigt.")
+
+
+class KeyboardLesson(A11yTest):
+    """Faktoren > p (Zahl) > 40 > Okay > Start, Datei > Sichern > Datei 1,
+    by keyboard alone: the screen and the slot file are the mouse's."""
+
+    def tab(self, times, back=False):
+        chain = ActionChains(self.driver)
+        for _ in range(times):
+            if back:
+                chain = chain.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT)
+            else:
+                chain = chain.send_keys(Keys.TAB)
+        chain.perform()
+
+    def focused(self):
+        return self.driver.execute_script("var a = document.activeElement;"
+                                          "return a.classList.contains('mirror-button') ? a.firstChild.textContent"
+                                          " : a.textContent")
+
+    def activate(self, label, kind=0, key=Keys.ENTER):
+        self.assertEqual(self.focused(), label)
+        number = self.driver.execute_script("return Module.kf.wakeups")
+        self.keys(key)
+        self.wait_for(lambda: self.driver.execute_script("return Module.kf.wakeups") > number, "the press taken")
+        self.settle(kind)
+
+    def test_a_lesson_by_keyboard(self):
+        steps = "".join("click %d %d\n" % p for p in (FAKTOREN, P_NUMBER)) + "type 40\nkey Enter\n" + \
+            "".join("click %d %d\n" % p for p in (FAKTOREN_OKAY, START, DATEI, SICHERN, SLOT_1)) + "shot end\n"
+        shots, folder = headless_shots(steps)
+        mouse_slot = (folder / "Kernflug.001").read_bytes()
+
+        self.open_mirrored()
+        self.tab(3)
+        self.activate("Faktoren")
+        self.assertEqual(self.focused(), "vx", "a new dialog starts at its first button")
+        self.tab(3)
+        self.activate("p (Zahl)", kind=1)
+        self.keys("40" + Keys.ENTER)
+        self.settle()
+        self.assertEqual(self.focused(), "p (Zahl)", "back from the field to its button")
+        self.tab(2)
+        self.activate("Okay")
+        self.assertEqual(self.focused(), "Faktoren", "back from the dialog to the button that opened it")
+        self.tab(2, back=True)
+        self.activate("Start")
+        line_said = self.announcements()[-1]
+        self.tab(6)
+        self.activate("Datei")
+        self.tab(1)
+        self.activate("Sichern")
+        self.activate("Datei 1", key=Keys.SPACE)
+        self.wait_for(lambda: self.slot_bytes("Kernflug.001") is not None, "the save")
+        self.assert_screen(shots["end"], "the lesson by keyboard")
+        self.assertEqual(self.slot_bytes("Kernflug.001"), mouse_slot)
+
+        # The line's announcement has the numbers of the evaluation tool.
+        table = subprocess.run([AUSWERTUNG, "tabelle", str(folder / "Kernflug.001")], capture_output=True,
+                               text=True, check=True).stdout.splitlines()
+        row = table[1].split()
+        angle, closest = float(row[10]), float(row[12])
+        german = lambda v: ("%.1f" % v).replace(".", ",")
+        self.assertEqual("Linie 1: α-Teilchen an Gold, Stoßparameter 40 fm, Streuwinkel %s°, kleinster Abstand %s fm"
+                      % (german(angle), german(closest)), line_said)
+
+        # Escape is the dialog's way back; Tab leaves the picture for the bar.
+        self.activate("Datei")
+        self.keys(Keys.ESCAPE)
+        self.settle()
+        self.assertEqual(self.described()["dialogOpen"], False)
+        self.assertEqual(self.focused(), "Datei")
+        self.tab(2)
+        self.assertEqual(self.driver.execute_script("return document.activeElement.closest('#bar') !== null"), True,
+                         "the focus goes on to the bar")
+
+        # The end by keyboard: the page's "Neu starten" takes the focus.
+        self.tab(1, back=True)
+        self.assertEqual(self.focused(), "Beenden")
+        self.keys(Keys.ENTER)
+        self.settle()
+        self.assertEqual(self.focused(), "Ja")
+        self.keys(Keys.ENTER)
+        self.wait_for(lambda: self.waiting_for() == -2, "the end")
+        self.wait_for(lambda: self.driver.execute_script("return document.activeElement.id") == "restart",
+                      "the focus on Neu starten")
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".mirror-button"), [])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]] + sys.argv[1:], verbosity=2)

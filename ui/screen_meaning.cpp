@@ -1,0 +1,129 @@
+#include "ui/screen_meaning.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "core/app.h"
+#include "ui/main_screen.h"
+
+namespace kf {
+
+namespace {
+
+DescribedRect rectOf(const Button& b) { return {b.x1, b.y1, b.x2, b.y2}; }
+
+// What the status panel shows, as label and value, in its order.
+Text trimmed(const Text& t) { return t.substr(std::min(t.find_first_not_of(' '), t.size())); }
+
+std::vector<std::pair<Text, Text>> statusRows(const SimulationState& s) {
+    return {
+        {cp437("Teilchen"), s.particle.name},
+        {cp437("Atomkern"), s.nucleus.name},
+        {cp437("Ansicht"), s.viewName},
+        {cp437("Geschwindigkeit vx"), realToText(s.vx) + cp437(" %")},
+        {cp437("kinetische Energie E"), realToText(s.ekin) + cp437(" MeV")},
+        {cp437("Verzögerung/Delay d"), trimmed(intToText(s.delay))},
+        {cp437("Stoßparameter p"), realToText(s.p) + cp437(" fm")},
+        {cp437("Maximalgeschw. vmax"), cp437("3.0E7 m/s")},
+        {cp437("Linien (max. ") + trimmed(intToText(lineSlots)) + cp437("), nächste Linie"),
+         trimmed(intToText(s.nextLine))},
+    };
+}
+
+// The buttons that go back without doing anything: Escape stands for them.
+// A box with nothing but "Okay" is closed by it.
+int cancelButtonOf(const App& app, int first, int last) {
+    constexpr std::array<std::string_view, 3> cancelling = {"Abbruch", "Zurück", "Nein"};
+    if (first == last && app.meaning.dialogOpen) return first;
+    for (int id = first; id <= last; ++id)
+        for (std::string_view label : cancelling)
+            if (app.buttons[id].label == cp437(label)) return id;
+    return 0;
+}
+
+}  // namespace
+
+void noteDialogOpened(App& app, int x1, int y1, int x2, int y2) {
+    if (!app.platform.describesScreen()) return;
+    ScreenMeaning& m = app.meaning;
+    ++m.dialogNumber;
+    m.dialogOpen = true;
+    // The body, below the title bar; the title is the button clicked last.
+    m.dialogArea = {x1, y1 + 20, x2, y2};
+    const int id = app.selectedButton;
+    m.dialogTitle = (id >= 1 && id <= buttonCount) ? app.buttons[id].label : Text();
+    m.dialogText.clear();
+    m.definedFirst = 1;
+    m.definedLast = 0;
+    // A text that changes is erased by writing it again in the body's white.
+    app.gfx.setTextListener(
+        [&m](int left, int top, const Text& text, int colour) { m.dialogText.write(left, top, text, colour == 15); });
+}
+
+void noteDialogClosed(App& app) {
+    if (!app.platform.describesScreen()) return;
+    app.gfx.setTextListener({});
+    app.meaning.dialogOpen = false;
+    app.meaning.dialogText.clear();
+}
+
+namespace {
+
+// Buttons first..last can be pressed, or none when first > last; their
+// labels are theirs, not the dialog's texts.
+ScreenDescription descriptionOf(const App& app, int first, int last) {
+    const ScreenMeaning& m = app.meaning;
+    ScreenDescription d;
+    d.status = statusRows(app.sim);
+    d.dialogNumber = m.dialogNumber;
+    d.dialogOpen = m.dialogOpen;
+    std::vector<DescribedRect> labels;
+    for (int id = first; id <= last; ++id) {
+        const Button& b = app.buttons[id];
+        d.buttons.push_back({id, b.label, rectOf(b)});
+        labels.push_back(rectOf(b));
+    }
+    if (m.dialogOpen) {
+        d.dialogTitle = m.dialogTitle;
+        for (int id = m.definedFirst; id <= m.definedLast; ++id) labels.push_back(rectOf(app.buttons[id]));
+        for (const PlacedText& t : m.dialogText.inside(m.dialogArea, labels)) {
+            d.dialogTexts.push_back(t.text);
+            // A text on a button's rows, right of it, says what the button is for.
+            for (DescribedButton& b : d.buttons)
+                if (b.rect.y1 <= t.y && t.y + 7 <= b.rect.y2 && t.x > b.rect.x2)
+                    b.note += (b.note.empty() ? Text() : Text(", ")) + t.text;
+        }
+    }
+    if (first <= last) d.cancelButton = cancelButtonOf(app, first, last);
+    d.field = m.field;
+    d.pick = m.pick;
+    return d;
+}
+
+}  // namespace
+
+void describeScreen(App& app, int first, int last) {
+    if (!app.platform.describesScreen()) return;
+    if (app.meaning.dialogOpen) {
+        app.meaning.definedFirst = first;
+        app.meaning.definedLast = last;
+    }
+    app.platform.describeScreen(descriptionOf(app, first, last));
+}
+
+void describeField(App& app, const DescribedField& field) {
+    if (!app.platform.describesScreen()) return;
+    app.meaning.field = field;
+    app.platform.describeScreen(descriptionOf(app, 1, 0));
+    if (!field.open) app.meaning.field = {};
+}
+
+void describePick(App& app, const DescribedPick& pick) {
+    if (!app.platform.describesScreen()) return;
+    app.meaning.pick = pick;
+    app.platform.describeScreen(descriptionOf(app, 1, 0));
+    if (!pick.open) app.meaning.pick = {};
+}
+
+}  // namespace kf
