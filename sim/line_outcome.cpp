@@ -33,6 +33,12 @@ void applyLineSetup(SimulationState& s, const LineSetup& setup, Perspective view
     s.delay = 0;
 }
 
+LineStart lineStartOf(const SimulationState& s) {
+    return {{s.posAlong, s.posAcross},
+            {s.velAlong, s.velAcross},
+            forceConstant(s.nucleus.z, s.chargeFactor, s.particle.massFactor)};
+}
+
 LineOutcome measureLine(const LineSetup& setup, const std::function<void()>& progress) {
     // A state and a screen of its own: the program's are left as they are.
     NullPlatform platform;
@@ -41,9 +47,7 @@ LineOutcome measureLine(const LineSetup& setup, const std::function<void()>& pro
     prepareTrajectory(app);
     const SimulationState& s = app.sim;
     LineOutcome out;
-    out.start = {{s.posAlong, s.posAcross},
-                 {s.velAlong, s.velAcross},
-                 forceConstant(s.nucleus.z, s.chargeFactor, s.particle.massFactor)};
+    out.start = lineStartOf(s);
     const LineStart& start = out.start;
     const double startEnergy = energyOf(start.position, start.velocity, start.k);
 

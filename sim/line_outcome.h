@@ -46,6 +46,9 @@ struct LineOutcome {
     double energyChange = 0.0;  // (E_exit - E_start) / |E_start|
 };
 
+// Where a prepared state starts its line, and with which force constant.
+LineStart lineStartOf(const SimulationState& state);
+
 // Puts the setup into a state in its default otherwise, without a delay.
 void applyLineSetup(SimulationState& state, const LineSetup& setup, Perspective view);
 

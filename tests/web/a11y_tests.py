@@ -211,7 +211,7 @@ class AccessibilityTree(A11yTest):
         self.assertNotIn("momentaner Kern: Gold", texts)
         self.pressed_and_settled("Abbruch")
 
-        self.driver.execute_script("Module.FS.writeFile('/kernflug/Kernflug.002', new Uint8Array(27))")
+        self.put_stored("Kernflug.002", bytes(27))
         self.pressed_and_settled("Datei")
         self.pressed_and_settled("Laden")
         self.pressed_and_settled("Datei 2")

@@ -255,6 +255,12 @@ class WebTest(unittest.TestCase):
         self.assertNotEqual(b, "error", "the storage could not be read")
         return None if b is None else bytes(b)
 
+    def put_stored(self, name, data):
+        """Puts a slot file into the browser's storage past the page, as
+        another tab (or an older version of the page) would have left it."""
+        result = self.driver.execute_async_script(PUT_STORED, name, list(data))
+        self.assertEqual(result, "ok", "the storage could not be written")
+
 
 # The slot files' records in IndexedDB: a database named after the folder,
 # one record a file, its key the file's path.
@@ -271,4 +277,17 @@ opening.onsuccess = function () {
     done(get.result && get.result.contents ? Array.from(new Uint8Array(get.result.contents)) : null);
   };
   get.onerror = function () { db.close(); done('error'); };
+};"""
+
+PUT_STORED = """
+var name = arguments[0], data = arguments[1], done = arguments[arguments.length - 1];
+var opening = indexedDB.open('/kernflug');
+opening.onerror = function () { done('error'); };
+opening.onsuccess = function () {
+  var db = opening.result;
+  var tx = db.transaction('FILE_DATA', 'readwrite');
+  tx.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 33188, contents: new Uint8Array(data)},
+                                  '/kernflug/' + name);
+  tx.oncomplete = function () { db.close(); done('ok'); };
+  tx.onabort = tx.onerror = function () { db.close(); done('error'); };
 };"""

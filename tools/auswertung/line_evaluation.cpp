@@ -47,9 +47,9 @@ LineEvaluation evaluateLine(const LineSetup& setup) {
 CurvePoint exactCurvePoint(const LineSetup& setup) {
     NullPlatform platform;
     App app(platform);
-    applySetup(app, setup);
+    applyLineSetup(app.sim, setup, Perspective::top);
     prepareTrajectory(app);
-    const StartValues start = currentStart(app.sim);
+    const LineStart start = lineStartOf(app.sim);
     CurvePoint point;
     const ExactOrbit orbit = followExactOrbit(start.position, start.velocity, start.k, topViewBox());
     if (orbit.exit) point.exactDeg = scatteringAngleDeg(orbit.exit->velocity);
