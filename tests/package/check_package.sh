@@ -92,6 +92,8 @@ contents)
 ./usr/share/icons/hicolor/48x48/apps/kernflug.png
 ./usr/share/kernflug/VGA16.BGI
 ./usr/share/kernflug/web/VGA16.BGI
+./usr/share/kernflug/web/a11y.css
+./usr/share/kernflug/web/a11y_mirror.js
 ./usr/share/kernflug/web/auswertung.css
 ./usr/share/kernflug/web/auswertung.html
 ./usr/share/kernflug/web/auswertung.js
