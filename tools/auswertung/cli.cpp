@@ -38,7 +38,7 @@ const char* const usage =
     "                            --vx V --p VON:BIS:SCHRITT [--csv] [--bild DATEI.png]\n"
     "  kernflug-auswertung streuung --teilchen alpha|elektron --kern Kupfer|Silber|Platin|Gold\n"
     "                               --vx V [--csv] [--bild DATEI.png]\n"
-    "  kernflug-auswertung geiger-marsden [--kern Gold|Silber] [--csv] [--bild DATEI.png]\n"
+    "  kernflug-auswertung geiger-marsden [DATEI...] [--kern Gold|Silber] [--csv] [--bild DATEI.png]\n"
     "  kernflug-auswertung bild DATEI AUSGABE.png|.pdf|.svg [--ansicht oben|schraeg]\n"
     "                           [--nur-feld] [--druck] [--skalierung N]\n"
     "  kernflug-auswertung --help\n"
@@ -55,10 +55,12 @@ const char* const usage =
     "          gewichtet (ein runder Strahl): Anzahl je 10°-Klasse neben dem\n"
     "          1/sin^4(θ/2)-Gesetz und den realen Winkeln; --bild zeichnet das Histogramm.\n"
     "geiger-marsden\n"
-    "          die Szintillationen von Geiger und Marsden 1913 (Phil. Mag. 25, 604) für Gold\n"
-    "          (Vorgabe) oder Silber: Winkel, Anzahl, Anzahl mal sin^4(φ/2), daneben das\n"
+    "          die Zählraten von Geiger und Marsden 1913 (Phil. Mag. 25, 604) für Gold\n"
+    "          (Vorgabe) oder Silber: Winkel, Zählrate, Zählrate mal sin^4(φ/2), daneben das\n"
     "          angepasste 1/sin^4(φ/2)-Gesetz und der Strahl des Programms (α-Teilchen,\n"
-    "          vx 50 %) je Raumwinkel; --bild zeichnet alle drei mit logarithmischer Achse.\n"
+    "          vx 50 %) oder die Linien der angegebenen Dateien, jede mit |p| gewichtet,\n"
+    "          gezählt in φ ± 2,5° und durch den Raumwinkel geteilt; die Faktoren sind von\n"
+    "          30° bis 150° angepasst. --bild zeichnet alles mit logarithmischer Achse.\n"
     "bild      die Zeichnung, wie Kernflug sie nach dem Laden der Datei zeigt, als PNG;\n"
     "          endet AUSGABE auf .pdf oder .svg, als Vektorbild des Zeichenfelds (jede Linie\n"
     "          ein Linienzug durch die Rechenpunkte des Programms, 1 fm = 1 pt).\n"
@@ -319,6 +321,28 @@ std::vector<TableRow> rowsOfRecords(const std::vector<LineRecord>& records) {
     return rows;
 }
 
+struct FileLines {
+    std::string path;
+    LoadedFile file;
+    std::vector<TableRow> rows;
+};
+
+// Several files, as from the computers of a class: each keeps the nucleus
+// of its own first record.
+std::vector<FileLines> loadFiles(FileSystem& files, const std::vector<std::string>& paths, std::ostream& err) {
+    std::vector<FileLines> loaded;
+    for (const std::string& path : paths) {
+        FileLines f{path, loadFile(files, path), {}};
+        f.rows = rowsOfRecords(f.file.records);
+        loaded.push_back(std::move(f));
+    }
+    for (const FileLines& f : loaded) {
+        warnAboutLongFile(f.file, f.path, err);
+        warnAboutStrangeValues(f.file, f.rows, f.path, err);
+    }
+    return loaded;
+}
+
 // The colours the program would give these lines drawn one after another
 // after choosing the nucleus.
 std::vector<int> lineColours(const NucleusType& nucleus, std::size_t count) {
@@ -392,9 +416,23 @@ ScatteringTable beamTable(const ParticleType& particle, const NucleusType& nucle
     return scatteringTable(evaluateLines(setups));
 }
 
-int commandGeigerMarsden(const std::vector<std::string>& argv, std::ostream& out) {
+// The program's start value: the beam is the model's, not theirs. Finer
+// than the streuung beam, so that a class of 5 degrees at 150 degrees
+// still holds many lines.
+constexpr double geigerMarsdenVx = 50.0;
+constexpr double geigerMarsdenStepFm = 0.05;
+
+std::vector<LineEvaluation> geigerMarsdenBeam(const NucleusType& nucleus) {
+    std::vector<LineSetup> setups;
+    const int steps = static_cast<int>(std::lround(2 * pLimit / geigerMarsdenStepFm));
+    for (int i = 0; i <= steps; ++i)
+        setups.push_back({particleTable(2), nucleus, geigerMarsdenVx, -pLimit + geigerMarsdenStepFm * i, 1.0});
+    return evaluateLines(setups);
+}
+
+int commandGeigerMarsden(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
+                         FileSystem& files) {
     const Arguments args = parseArguments(argv, 1, {{"kern", "bild"}, {"csv"}});
-    expectPositional(args, 0, "");
     Foil foil = Foil::gold;
     if (const auto name = args.value("kern")) {
         const std::string n = lowered(*name);
@@ -405,18 +443,33 @@ int commandGeigerMarsden(const std::vector<std::string>& argv, std::ostream& out
     }
     const std::string png = checkedPngPath(args);
     const NucleusType& nucleus = nucleusTable(foil == Foil::gold ? 4 : 2);
-    // The program's start value: the beam is the model's, not theirs.
-    constexpr double beamVx = 50.0;
-    const GeigerMarsdenComparison comparison =
-        compareWithGeigerMarsden(geigerMarsdenTable(foil), beamTable(particleTable(2), nucleus, beamVx));
     const std::string foilName = utf8FromCp437(nucleus.name);
+
+    std::vector<LineEvaluation> lines;
+    std::string beamText;
+    if (args.positional.empty()) {
+        lines = geigerMarsdenBeam(nucleus);
+        beamText =
+            "Strahl des α-Teilchens an " + foilName + ", vx 50 %, p von −231 bis 231 fm in Schritten von 0,05 fm";
+    } else {
+        // Each file with the nucleus its own first record gives it, as the
+        // program would show it on the computer it came from.
+        // Their table is for alpha particles; electron lines are left out.
+        for (const FileLines& file : loadFiles(files, args.positional, err))
+            for (const TableRow& row : file.rows)
+                if (row.evaluation && row.setup.particle.charge != -1) lines.push_back(*row.evaluation);
+        beamText = "die α-Linien aus " + std::to_string(args.positional.size()) +
+                   (args.positional.size() == 1 ? " Datei" : " Dateien");
+    }
+    const GeigerMarsdenComparison comparison =
+        compareWithGeigerMarsden(geigerMarsdenTable(foil), roundBeamLines(lines));
     if (!png.empty())
         writePlotOrFail(plotGeigerMarsden(
             png, "Geiger und Marsden 1913, " + foilName + ", neben Rutherford und dem Programm", comparison));
     if (args.flag("csv"))
         writeGeigerMarsdenCsv(out, comparison);
     else
-        writeGeigerMarsdenTable(out, foilName.c_str(), comparison);
+        writeGeigerMarsdenTable(out, foilName.c_str(), beamText, comparison);
     return exitDone;
 }
 
@@ -508,7 +561,7 @@ int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::
         else if (command == "bild")
             status = commandPicture(args, err, files);
         else if (command == "geiger-marsden")
-            status = commandGeigerMarsden(args, buffer);
+            status = commandGeigerMarsden(args, buffer, err, files);
         else if (command.starts_with("--"))
             throw BadInput{"Unbekannte Option " + quoted(command) + "."};
         else

@@ -275,8 +275,8 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
         angles.push_back(row.measured.angleDeg);
         logCounts.push_back(std::log10(row.measured.counts));
         include(row.measured.counts);
+        if (row.beam) include(*row.beam);
     }
-    for (int i = 0; i < angleBins; ++i) include(comparison.beamFactor * comparison.beamPerSolidAngle[i]);
     if (!std::isfinite(lowest)) lowest = 1;
     const PLFLT yMin = std::floor(std::log10(lowest)) - 0.2;
     const PLFLT yMax = std::ceil(std::log10(highest) + 0.3);
@@ -292,41 +292,49 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
     return writePlot(path, 1000, [&](plstream& pls) {
         pls.col0(black);
         pls.env(0, 180, yMin, yMax, 0, 20);
-        pls.lab("Streuwinkel φ in Grad", "Anzahl je Raumwinkel", title.c_str());
-        bool anyImprecise = false;
-        for (int i = 0; i < angleBins; ++i) {
-            const double v = comparison.beamFactor * comparison.beamPerSolidAngle[i];
-            if (!(v > 0)) continue;
-            const bool imprecise = std::any_of(comparison.rows.begin(), comparison.rows.end(),
-                                               [&](const auto& r) { return r.beamClass == i && r.beamImprecise; });
-            anyImprecise = anyImprecise || imprecise;
-            const PLFLT xs[2] = {i * binWidthDeg, (i + 1) * binWidthDeg};
-            const PLFLT ys[2] = {std::log10(v), std::log10(v)};
-            pls.col0(imprecise ? orange : blue);
-            pls.width(3.0);
-            pls.line(2, xs, ys);
-        }
+        pls.lab("Streuwinkel φ in Grad", "Zählrate je Raumwinkel (relativ)", title.c_str());
         pls.col0(red);
         pls.width(2.0);
         if (!curveX.empty()) pls.line(static_cast<PLINT>(curveX.size()), curveX.data(), curveY.data());
-        pls.col0(black);
+        // The program's value at each measured angle, as a bar across the
+        // class it was counted in.
+        bool anyImprecise = false;
+        std::vector<PLFLT> bx, by, ix, iy;
+        for (const GeigerMarsdenRow& row : comparison.rows) {
+            if (!row.beam) continue;
+            anyImprecise = anyImprecise || row.beamImprecise;
+            const PLFLT y = std::log10(*row.beam);
+            const PLFLT xs[2] = {row.classFromDeg, row.classToDeg}, ys[2] = {y, y};
+            pls.col0(row.beamImprecise ? orange : blue);
+            pls.width(3.0);
+            pls.line(2, xs, ys);
+            (row.beamImprecise ? ix : bx).push_back(row.measured.angleDeg);
+            (row.beamImprecise ? iy : by).push_back(y);
+        }
         pls.width(1.0);
+        pls.ssym(0, 1.3);
+        pls.col0(blue);
+        if (!bx.empty()) pls.poin(static_cast<PLINT>(bx.size()), bx.data(), by.data(), 6);
+        pls.col0(orange);
+        if (!ix.empty()) pls.poin(static_cast<PLINT>(ix.size()), ix.data(), iy.data(), 6);
+        pls.col0(black);
         pls.ssym(0, 1.6);
         if (!angles.empty()) pls.poin(static_cast<PLINT>(angles.size()), angles.data(), logCounts.data(), 17);
         pls.ssym(0, 1.0);
         pls.box("bcst", 0, 0, "bcstl", 0, 0);
-        std::vector<const char*> texts = {"Geiger und Marsden 1913", "Rutherford A/sin#u4#d(φ/2), angepasst",
-                                          "Programm: Strahl je Raumwinkel, angepasst"};
+        std::vector<const char*> texts = {"Geiger und Marsden 1913", "Rutherford A/sin#u4#d(φ/2), angepasst 30°–150°",
+                                          "Programm: Linien in φ ± 2,5° je Raumwinkel, angepasst"};
         std::vector<PLINT> colours = {black, red, blue}, styles = {1, 1, 1},
-                           options = {PL_LEGEND_SYMBOL, PL_LEGEND_LINE, PL_LEGEND_LINE}, numbers = {1, 1, 1};
-        std::vector<const char*> symbols = {"#(850)", "", ""};
+                           options = {PL_LEGEND_SYMBOL, PL_LEGEND_LINE, PL_LEGEND_LINE | PL_LEGEND_SYMBOL},
+                           numbers = {1, 1, 1};
+        std::vector<const char*> symbols = {"#(850)", "", "#(225)"};
         if (anyImprecise) {
             texts.push_back("Programm, Klasse mit ungenauen Linien");
             colours.push_back(orange);
             styles.push_back(1);
-            options.push_back(PL_LEGEND_LINE);
+            options.push_back(PL_LEGEND_LINE | PL_LEGEND_SYMBOL);
             numbers.push_back(1);
-            symbols.push_back("");
+            symbols.push_back("#(225)");
         }
         drawLegend(pls, texts, colours, styles, options, numbers, symbols,
                    PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE);

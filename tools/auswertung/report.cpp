@@ -162,6 +162,11 @@ const char* const impreciseFootnote =
     "ungenau: Energiefehler der Simulation über 1 %. Das Programm rechnet mit festem Zeitschritt, "
     "der dicht am Kern zu grob ist.\n";
 
+std::string withDecimalComma(std::string text) {
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
 std::string padLeft(const std::string& text, std::size_t width) {
     const std::size_t w = displayWidth(text);
     return w >= width ? text : std::string(width - w, ' ') + text;

@@ -27,6 +27,10 @@ bool hasNonFinite(const TableRow& row);
 void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows);
 void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows);
 
+// A number as printed, with a decimal comma for German text (tables and
+// plots; the CSV keeps its point).
+std::string withDecimalComma(std::string text);
+
 // Right-aligned in a column of width characters (not bytes: UTF-8).
 std::string padLeft(const std::string& text, std::size_t width);
 

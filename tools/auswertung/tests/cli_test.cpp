@@ -296,9 +296,11 @@ TEST(GeigerMarsdenCommand, TableFitAndPlot) {
     const std::vector<std::string> lines = split(r.out, '\n');
     EXPECT_TRUE(lines[0].starts_with("Geiger und Marsden 1913 (Phil. Mag. 25, 604")) << lines[0];
     EXPECT_NE(lines[0].find("Gold"), std::string::npos);
-    // 150 degrees: 33.1 counts, 33.1 sin^4(75°) = 28.81.
-    EXPECT_TRUE(lines[2].starts_with("  150       33.10        28.81")) << lines[2];
-    EXPECT_NE(r.out.find("A = 32.00"), std::string::npos) << r.out;
+    // 150 degrees: 33.1, 33.1 sin^4(75°) = 28.81, with the German comma.
+    EXPECT_TRUE(lines[2].starts_with("  150       33,10        28,81")) << lines[2];
+    // The geometric mean of N sin^4 over the nine angles from 30 to 150.
+    EXPECT_NE(r.out.find("A = 30,64"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("nicht angepasst"), std::string::npos) << r.out;
     std::vector<std::uint8_t> pixels;
     int w = 0, h = 0;
     ASSERT_TRUE(readPngAsIndices(png, pixels, w, h));
@@ -312,19 +314,47 @@ TEST(GeigerMarsdenCommand, TableFitAndPlot) {
     double logLaw = 0, logMeasured = 0;
     for (int i = 1; i <= 11; ++i) {
         const std::vector<std::string> f = split(rows[i], ',');
-        ASSERT_EQ(f.size(), 8u) << rows[i];
+        ASSERT_EQ(f.size(), 9u) << rows[i];
         const double angle = number(f[0]), counts = number(f[1]);
         EXPECT_NEAR(number(f[2]), counts * std::pow(std::sin(angle * M_PI / 360), 4), 1e-3 * counts);
-        logLaw += std::log(number(f[3]));
-        logMeasured += std::log(counts);
-        // The program's beam has lines in every class of their angles.
+        if (angle >= 30) {
+            logLaw += std::log(number(f[3]));
+            logMeasured += std::log(counts);
+        }
+        // The program's beam has many lines in every class, centred on the angle.
+        EXPECT_GE(number(f[7]), 30) << rows[i];
         EXPECT_GT(number(f[6]), 0) << rows[i];
-        EXPECT_LE(number(f[4]), angle);
-        EXPECT_GT(number(f[5]), angle);
+        EXPECT_DOUBLE_EQ(number(f[4]), angle - 2.5);
+        EXPECT_DOUBLE_EQ(number(f[5]), angle + 2.5);
+        EXPECT_EQ(f[8], angle >= 30 ? "" : "nicht angepasst") << rows[i];
     }
     EXPECT_EQ(split(rows[1], ',')[1], "22.2");
     // A least-squares factor on the logarithms leaves no mean residual.
     EXPECT_NEAR(logLaw, logMeasured, 1e-3);
+}
+
+TEST(GeigerMarsdenCommand, TheClassesOwnFiles) {
+    // Two computers with the same file: its two alpha lines twice, the
+    // electron left out. 106.8° and 23° (p = -100 at vx 80) land in no
+    // class of the table, so every row is empty and nothing is fitted.
+    const CliRun r = run({"geiger-marsden", threeLines, threeLines});
+    ASSERT_EQ(r.status, exitDone) << r.err;
+    EXPECT_NE(r.out.find("Programm: die α-Linien aus 2 Dateien, 4 Linien, jede mit |p| gewichtet"), std::string::npos)
+        << r.out;
+    const CliRun csv = run({"geiger-marsden", threeLines, "--csv"});
+    ASSERT_EQ(csv.status, exitDone) << csv.err;
+    int linesCounted = 0;
+    for (const std::string& row : split(csv.out, '\n'))
+        if (const auto f = split(row, ','); f.size() == 9 && f[7] != "Linien in der Klasse") {
+            linesCounted += static_cast<int>(number(f[7]));
+            if (f[7] == "0") {
+                EXPECT_EQ(f[6], "") << row;
+            }
+        }
+    EXPECT_LE(linesCounted, 2);
+    const CliRun missing = run({"geiger-marsden", "/nonexistent/Kernflug.001"});
+    EXPECT_EQ(missing.status, exitBadInput);
+    EXPECT_EQ(missing.out, "");
 }
 
 // Every pixel of a picture, as 0xRRGGBB.
@@ -532,7 +562,6 @@ TEST(BadInput, GermanMessageStatusTwoAndNothingWritten) {
         {{"geiger-marsden", "--kern", "Kupfer", "--bild", png}, "keine Folie von Geiger und Marsden"},
         {{"geiger-marsden", "--vx", "50"}, "Unbekannte Option"},
         {{"geiger-marsden", "--bild", ""}, "der Dateiname fehlt"},
-        {{"geiger-marsden", "gold"}, "Überzählige Angabe"},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -588,8 +617,8 @@ TEST(Program, HelpAndExitStatusOfTheBinary) {
     const test::RunResult help = test::runProgram(KF_AUSWERTUNG_BIN, {"--help"}, folder.dir());
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Aufruf:"), std::string::npos);
-    for (const char* said : {"geiger-marsden [--kern Gold|Silber]", "--nur-feld ", "--druck ", "--skalierung N ",
-                             ".pdf", ".svg", "»ungenau«", "real"})
+    for (const char* said : {"geiger-marsden [DATEI...] [--kern Gold|Silber]", "--nur-feld ", "--druck ",
+                             "--skalierung N ", ".pdf", ".svg", "»ungenau«", "real"})
         EXPECT_NE(help.out.find(said), std::string::npos) << said;
     const test::RunResult bad = test::runProgram(KF_AUSWERTUNG_BIN, {"tabelle", "fehlt.001"}, folder.dir());
     EXPECT_EQ(bad.status, 2);
