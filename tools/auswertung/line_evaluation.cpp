@@ -97,7 +97,11 @@ LineEvaluation evaluateLine(const LineSetup& setup) {
 
     const double speed = std::hypot(start.velocity.along, start.velocity.across);
     result.rutherfordDeg = rutherfordAngleDeg(start.k, speed, start.position.across);
-    if (nucleusForZ(setup.nucleus.z)) result.real = realOrbit(setup.particle, setup.nucleus.z, result.ekin, setup.p);
+    result.classical = hasClassicalOrbit(setup.particle);
+    if (nucleusForZ(setup.nucleus.z)) {
+        result.wave = waveMeasures(setup.particle, setup.nucleus.z, result.ekin);
+        if (result.classical) result.real = realOrbit(setup.particle, setup.nucleus.z, result.ekin, setup.p);
+    }
     return result;
 }
 

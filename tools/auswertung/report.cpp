@@ -156,8 +156,14 @@ bool anyImprecise(const std::vector<TableRow>& rows) {
 }  // namespace
 
 const char* const realFootnote =
-    "θ real, rmin real: ein echtes Teilchen mit derselben Energie E und demselben p "
-    "(Rutherford, e²/4πε₀ = 1,44 MeV·fm; beim Elektron p·v statt 2E).\n";
+    "θ real, rmin real: ein echtes α-Teilchen mit derselben Energie E und demselben p "
+    "(Rutherford, e²/4πε₀ = 1,44 MeV·fm).\n";
+const char* const electronFootnote =
+    "Elektron: θ real und rmin real fehlen (—), denn ein echtes Elektron hat hier keine Bahn. Seine "
+    "de-Broglie-Wellenlänge λ = h/p ist größer als jeder Stoßparameter des Programms (bis 231 fm), und "
+    "η = zZα/β ist klein, beim Programm nie über 1,9 (eine klassische Bahn braucht η ≫ 1). Man kann nur sagen, wie "
+    "viele Elektronen "
+    "in welche Richtung gehen (Mott-Streuung).\n";
 const char* const impreciseFootnote =
     "ungenau: Energiefehler der Simulation über 1 %. Das Programm rechnet mit festem Zeitschritt, "
     "der dicht am Kern zu grob ist.\n";
@@ -180,6 +186,30 @@ const char* colourName(int colour) {
     return colour >= 0 && colour < 16 ? names[colour] : "?";
 }
 
+namespace {
+
+bool withoutOrbit(const TableRow& row) { return row.evaluation && !row.evaluation->classical; }
+
+// German text with a decimal comma, or for the CSV with a point and no
+// comma at all, so that the cell needs no quotes.
+std::string waveNote(const LineEvaluation& e, bool german) {
+    if (!e.wave) return "";
+    const std::string wavelength = format("λ = %.0f fm", e.wave->wavelengthFm);
+    const std::string eta = format("η = %.2f", e.wave->sommerfeld);
+    return german ? wavelength + ", " + withDecimalComma(eta) : wavelength + "; " + eta;
+}
+
+void writeElectronFootnote(std::ostream& out, const std::vector<TableRow>& rows) {
+    if (std::none_of(rows.begin(), rows.end(), withoutOrbit)) return;
+    out << electronFootnote;
+    for (const TableRow& row : rows)
+        if (withoutOrbit(row) && row.evaluation->wave)
+            out << "  Linie " << row.number << ": E = " << withDecimalComma(fixed(row.evaluation->ekin, 3)) << " MeV, "
+                << waveNote(*row.evaluation, true) << '\n';
+}
+
+}  // namespace
+
 void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows) {
     std::vector<std::vector<std::string>> cells;
     std::array<std::size_t, columnCount> widths{};
@@ -200,6 +230,7 @@ void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows) {
     writeRow([&](std::size_t c) { return std::string(tableColumns[c].heading); });
     for (const auto& row : cells) writeRow([&](std::size_t c) { return row[c]; });
     out << realFootnote;
+    writeElectronFootnote(out, rows);
     if (anyImprecise(rows)) out << impreciseFootnote;
 }
 
@@ -229,7 +260,11 @@ void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows) {
             f.push_back(csvNumber("%.6f", e.rutherfordDeg));
             f.push_back(e.real ? csvNumber("%.6f", e.real->angleDeg) : "");
             f.push_back(e.real ? csvNumber("%.6f", e.real->closestApproachFm) : "");
-            f.push_back(isImprecise(e.simulated) ? "ungenau (Energiefehler über 1 %)" : "");
+            std::string note = isImprecise(e.simulated) ? "ungenau (Energiefehler über 1 %)" : "";
+            if (!e.classical)
+                note += (note.empty() ? "" : "; ") + std::string("keine klassische Bahn") +
+                        (e.wave ? " (" + waveNote(e, false) + ")" : "");
+            f.push_back(note);
         } else {
             f.push_back("leer");
             f.resize(csvColumns);
@@ -259,6 +294,8 @@ ScatteringTable scatteringTable(const std::vector<LineEvaluation>& shots) {
         }
         if (shot.real)
             table.real[angleBin(shot.real->angleDeg)] += weight;
+        else if (!shot.classical)
+            table.realWithoutOrbit += weight;
         else
             table.realMissing += weight;
         if (shot.exact.angleDeg)
@@ -295,11 +332,13 @@ void writeScatteringTable(std::ostream& out, const ScatteringTable& table) {
         out << line << '\n';
     };
     row({"θ/°", "Simulation", "davon ungenau", "exakt", "Rutherford", "real"});
+    const bool noReal = table.realWithoutOrbit > 0;
+    auto realCell = [&](double w) { return noReal ? std::string(notFinite) : fixed(w, 1); };
     double simulatedSum = 0, impreciseSum = 0, exactSum = 0, lawSum = 0, realSum = 0;
     for (int i = 0; i < angleBins; ++i) {
         const std::string range = std::to_string(i * 10) + "–" + std::to_string(i * 10 + 10);
         row({range, fixed(table.simulated[i], 1), fixed(table.imprecise[i], 1), fixed(table.exact[i], 1),
-             fixed(table.law[i], 1), fixed(table.real[i], 1)});
+             fixed(table.law[i], 1), realCell(table.real[i])});
         simulatedSum += table.simulated[i];
         impreciseSum += table.imprecise[i];
         exactSum += table.exact[i];
@@ -309,12 +348,17 @@ void writeScatteringTable(std::ostream& out, const ScatteringTable& table) {
     row({"gebunden", fixed(table.simulatedUnleft, 1), "", fixed(table.exactBound, 1), "",
          table.realMissing > 0 ? fixed(table.realMissing, 1) : ""});
     row({"Summe", fixed(simulatedSum + table.simulatedUnleft, 1), fixed(impreciseSum, 1),
-         fixed(exactSum + table.exactBound, 1), fixed(lawSum, 1), fixed(realSum + table.realMissing, 1)});
+         fixed(exactSum + table.exactBound, 1), fixed(lawSum, 1), realCell(realSum + table.realMissing)});
     out << table.shots << " Schüsse, jeder mit |p| in fm gewichtet (Gesamtgewicht " << fixed(table.totalWeight, 1)
         << "); Rutherford ab " << fixed(table.smallestLawAngleDeg, 2) << "°, dem Winkel des äußersten Schusses\n";
-    out << "real: echte Teilchen mit der angezeigten Energie und demselben p (Rutherford, e²/4πε₀ = 1,44 MeV·fm)";
-    if (table.realMissing > 0) out << "; unbekannter Kern: unter »gebunden« gezählt";
-    out << "\n";
+    if (noReal)
+        out << "real: keine Werte (—); ein echtes Elektron hat hier keine Bahn (de-Broglie-Wellenlänge größer als "
+               "jeder Stoßparameter, η = zZα/β nie über 1,9), es gibt nur die Mott-Verteilung der Richtungen.\n";
+    else {
+        out << "real: echte Teilchen mit der angezeigten Energie und demselben p (Rutherford, e²/4πε₀ = 1,44 MeV·fm)";
+        if (table.realMissing > 0) out << "; unbekannter Kern: unter »gebunden« gezählt";
+        out << "\n";
+    }
     if (impreciseSum > 0) out << impreciseFootnote;
 }
 
@@ -323,9 +367,10 @@ void writeScatteringCsv(std::ostream& out, const ScatteringTable& table) {
     for (int i = 0; i < angleBins; ++i)
         out << i * 10 << ',' << i * 10 + 10 << ',' << format("%.10g", table.simulated[i]) << ','
             << format("%.10g", table.exact[i]) << ',' << format("%.10g", table.law[i]) << ','
-            << format("%.10g", table.imprecise[i]) << ',' << format("%.10g", table.real[i]) << '\n';
+            << format("%.10g", table.imprecise[i]) << ','
+            << (table.realWithoutOrbit > 0 ? "" : format("%.10g", table.real[i])) << '\n';
     out << "gebunden,," << format("%.10g", table.simulatedUnleft) << ',' << format("%.10g", table.exactBound) << ",,,"
-        << format("%.10g", table.realMissing) << "\n";
+        << (table.realWithoutOrbit > 0 ? "" : format("%.10g", table.realMissing)) << "\n";
 }
 
 bool hasNonFinite(const TableRow& row) {

@@ -47,6 +47,7 @@ struct ScatteringTable {
     std::array<double, angleBins> imprecise{};  // the part of simulated from lines marked "ungenau"
     std::array<double, angleBins> real{};       // real projectiles at the displayed energy and p
     double realMissing = 0.0;                   // weight of shots without a real value (unknown nucleus)
+    double realWithoutOrbit = 0.0;              // weight of shots of a particle without a classical orbit
     double simulatedUnleft = 0.0;               // weight of simulated lines without an angle
     double exactBound = 0.0;                    // weight of exact orbits that never leave
     double totalWeight = 0.0;                   // sum of |p| over all shots

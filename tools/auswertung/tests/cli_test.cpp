@@ -55,13 +55,14 @@ TEST(Tabelle, ThreeRecordsAsText) {
     ASSERT_EQ(r.status, exitDone) << r.err;
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> lines = split(r.out, '\n');
-    // Heading, three rows, the note on the real columns, the empty rest
-    // after the last newline; no line is "ungenau", so no note on that.
-    ASSERT_EQ(lines.size(), 6u) << r.out;
+    // Heading, three rows, the note on the real columns, the electron's
+    // note and its line, the empty rest after the last newline; no line is
+    // "ungenau", so no note on that.
+    ASSERT_EQ(lines.size(), 8u) << r.out;
     EXPECT_TRUE(lines[0].starts_with("Nr  Farbe")) << lines[0];
     EXPECT_NE(lines[0].find("θ exakt/°"), std::string::npos);
     EXPECT_NE(lines[0].find("θ real/°  rmin real/fm  Hinweis"), std::string::npos);
-    EXPECT_TRUE(lines[4].starts_with("θ real, rmin real: ein echtes Teilchen")) << lines[4];
+    EXPECT_TRUE(lines[4].starts_with("θ real, rmin real: ein echtes α-Teilchen")) << lines[4];
     EXPECT_EQ(r.out.find("ungenau"), std::string::npos);
     // The default line: the values the screen and the exact orbit give.
     EXPECT_NE(lines[1].find("0 schwarz  α-Teilchen  Gold  50.000   9.500    25.000"), std::string::npos) << lines[1];
@@ -73,6 +74,10 @@ TEST(Tabelle, ThreeRecordsAsText) {
     EXPECT_NE(lines[2].find("-100.000"), std::string::npos);
     EXPECT_NE(lines[3].find("4 rot      Elektron"), std::string::npos) << lines[3];
     EXPECT_NE(lines[3].find("1.300"), std::string::npos);
+    // No real orbit for the electron: a dash, and why, with lambda and eta.
+    EXPECT_TRUE(lines[3].ends_with("—             —")) << lines[3];
+    EXPECT_TRUE(lines[5].starts_with("Elektron: θ real und rmin real fehlen (—)")) << lines[5];
+    EXPECT_EQ(lines[6], "  Linie 3: E = 1,300 MeV, λ = 714 fm, η = 0,60");
     // The columns line up under their headings, counted in characters
     // (α takes two bytes).
     auto column = [](const std::string& line, const std::string& what) {
@@ -109,15 +114,19 @@ TEST(Tabelle, ThreeRecordsAsCsv) {
         EXPECT_DOUBLE_EQ(number(f[4]), expected[i].vx);
         EXPECT_DOUBLE_EQ(number(f[5]), expected[i].e);
         EXPECT_DOUBLE_EQ(number(f[6]), expected[i].p);
-        for (int c = 7; c < 18; ++c) number(f[c]);  // every measured column is a plain number
+        const bool electron = i == 2;
+        for (int c = 7; c < (electron ? 16 : 18); ++c) number(f[c]);  // every measured column is a plain number
         EXPECT_NEAR(number(f[10]), number(f[11]), 1.0) << "simulated against exact angle, line " << i + 1;
-        EXPECT_EQ(f[18], "");
+        if (electron) {
+            // No real orbit: empty cells, and the note says why.
+            EXPECT_EQ(f[16], "");
+            EXPECT_EQ(f[17], "");
+            EXPECT_EQ(f[18], "keine klassische Bahn (λ = 714 fm; η = 0.60)");
+        } else {
+            EXPECT_EQ(f[18], "");
+        }
     }
     EXPECT_NEAR(number(split(lines[1], ',')[10]), 106.82, 0.01);
-    // The electron of 1.3 MeV at 120 fm, relativistic: p v = 1.667 MeV, so
-    // tan(theta/2) = 79 * 1.44 / (1.667 * 120) and r_min = a (1/sin - 1).
-    EXPECT_NEAR(number(split(lines[3], ',')[16]), 59.26, 0.01);
-    EXPECT_NEAR(number(split(lines[3], ',')[17]), 69.80, 0.01);
 }
 
 TEST(Tabelle, EmptyRecordAndUnknownNucleus) {
@@ -280,7 +289,7 @@ TEST(Reihe, ImpreciseLinesAreMarked) {
     int csvMarked = 0;
     for (const std::string& line : split(csv.out, '\n')) {
         const std::vector<std::string> f = split(line, ',');
-        if (f.size() == 19 && f[18] == "ungenau (Energiefehler über 1 %)") {
+        if (f.size() == 19 && f[18].starts_with("ungenau (Energiefehler über 1 %)")) {
             ++csvMarked;
             EXPECT_GT(std::fabs(number(f[14])), 0.01) << line;
         }
