@@ -363,7 +363,7 @@ std::string beamTitle(const char* what, const ParticleType& particle, const Nucl
     char energy[64];
     std::snprintf(energy, sizeof energy, "vx = %g %% (E = %.3f MeV)", vx, vx * energyFactor(particle) / 10.0);
     return std::string(what) + ": " + utf8FromCp437(particle.name) + " an " + utf8FromCp437(nucleus.name) + ", " +
-           energy;
+           withDecimalComma(energy);
 }
 
 void writePlotOrFail(const std::string& message) {

@@ -216,6 +216,7 @@ void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows) {
     for (std::size_t c = 0; c < columnCount; ++c) widths[c] = displayWidth(tableColumns[c].heading);
     for (const TableRow& row : rows) {
         cells.push_back(textCells(row));
+        for (std::string& cell : cells.back()) cell = withDecimalComma(cell);
         for (std::size_t c = 0; c < columnCount; ++c) widths[c] = std::max(widths[c], displayWidth(cells.back()[c]));
     }
     auto writeRow = [&](auto cellOf) {
@@ -327,7 +328,7 @@ void writeScatteringTable(std::ostream& out, const ScatteringTable& table) {
     const std::size_t widths[6] = {10, 12, 14, 12, 12, 12};
     auto row = [&](const std::array<std::string, 6>& cells) {
         std::string line = padRight(cells[0], widths[0]);
-        for (std::size_t c = 1; c < cells.size(); ++c) line += "  " + padLeft(cells[c], widths[c]);
+        for (std::size_t c = 1; c < cells.size(); ++c) line += "  " + padLeft(withDecimalComma(cells[c]), widths[c]);
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out << line << '\n';
     };
@@ -349,8 +350,9 @@ void writeScatteringTable(std::ostream& out, const ScatteringTable& table) {
          table.realMissing > 0 ? fixed(table.realMissing, 1) : ""});
     row({"Summe", fixed(simulatedSum + table.simulatedUnleft, 1), fixed(impreciseSum, 1),
          fixed(exactSum + table.exactBound, 1), fixed(lawSum, 1), realCell(realSum + table.realMissing)});
-    out << table.shots << " Schüsse, jeder mit |p| in fm gewichtet (Gesamtgewicht " << fixed(table.totalWeight, 1)
-        << "); Rutherford ab " << fixed(table.smallestLawAngleDeg, 2) << "°, dem Winkel des äußersten Schusses\n";
+    out << table.shots << " Schüsse, jeder mit |p| in fm gewichtet (Gesamtgewicht "
+        << withDecimalComma(fixed(table.totalWeight, 1)) << "); Rutherford ab "
+        << withDecimalComma(fixed(table.smallestLawAngleDeg, 2)) << "°, dem Winkel des äußersten Schusses\n";
     if (noReal)
         out << "real: keine Werte (—); ein echtes Elektron hat hier keine Bahn (de-Broglie-Wellenlänge größer als "
                "jeder Stoßparameter, η = zZα/β nie über 1,9), es gibt nur die Mott-Verteilung der Richtungen.\n";

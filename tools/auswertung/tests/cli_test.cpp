@@ -64,16 +64,17 @@ TEST(Tabelle, ThreeRecordsAsText) {
     EXPECT_NE(lines[0].find("θ real/°  rmin real/fm  Hinweis"), std::string::npos);
     EXPECT_TRUE(lines[4].starts_with("θ real, rmin real: ein echtes α-Teilchen")) << lines[4];
     EXPECT_EQ(r.out.find("ungenau"), std::string::npos);
-    // The default line: the values the screen and the exact orbit give.
-    EXPECT_NE(lines[1].find("0 schwarz  α-Teilchen  Gold  50.000   9.500    25.000"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("(633|330)   106.82     106.81        66.23          66.21"), std::string::npos)
+    // The default line: the values the screen and the exact orbit give,
+    // with the German decimal comma.
+    EXPECT_NE(lines[1].find("0 schwarz  α-Teilchen  Gold  50,000   9,500    25,000"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("(633|330)   106,82     106,81        66,23          66,21"), std::string::npos)
         << lines[1];
     // Beside it the real 9.5 MeV alpha particle at 25 fm from gold: 51°.
-    EXPECT_TRUE(lines[1].ends_with("115.34     51.19         39.69")) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with("115,34     51,19         39,69")) << lines[1];
     EXPECT_NE(lines[2].find("1 blau"), std::string::npos);
-    EXPECT_NE(lines[2].find("-100.000"), std::string::npos);
+    EXPECT_NE(lines[2].find("-100,000"), std::string::npos);
     EXPECT_NE(lines[3].find("4 rot      Elektron"), std::string::npos) << lines[3];
-    EXPECT_NE(lines[3].find("1.300"), std::string::npos);
+    EXPECT_NE(lines[3].find("1,300"), std::string::npos);
     // No real orbit for the electron: a dash, and why, with lambda and eta.
     EXPECT_TRUE(lines[3].ends_with("—             —")) << lines[3];
     EXPECT_TRUE(lines[5].starts_with("Elektron: θ real und rmin real fehlen (—)")) << lines[5];
@@ -148,7 +149,7 @@ TEST(Tabelle, EmptyRecordAndUnknownNucleus) {
     EXPECT_NE(lines[1].find("leer"), std::string::npos) << r.out;
     // The program's own columns for the second line are there, the real
     // ones are not: there is no nucleus to take them from.
-    EXPECT_NE(lines[2].find("Z = 127 unbekannt  50.000"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("Z = 127 unbekannt  50,000"), std::string::npos) << lines[2];
     EXPECT_TRUE(lines[2].ends_with("—             —")) << lines[2];
     EXPECT_NE(r.err.find("Hinweis: "), std::string::npos);
     EXPECT_NE(r.err.find("Z = 127"), std::string::npos) << r.err;
@@ -220,13 +221,13 @@ TEST(Streuung, BoundElectronsAreCountedApart) {
         std::vector<std::string> cells{std::istream_iterator<std::string>(words), {}};
         if (!cells.empty()) rows[cells[0]] = cells;
     }
-    EXPECT_EQ(rows["gebunden"], (std::vector<std::string>{"gebunden", "0.0", "106953.0"}));
+    EXPECT_EQ(rows["gebunden"], (std::vector<std::string>{"gebunden", "0,0", "106953,0"}));
     // A quarter of the beam's weight comes from lines whose energy is more
     // than 1 % off: the close passes.
     ASSERT_EQ(rows["Summe"].size(), 6u);
-    EXPECT_EQ(rows["Summe"][1], "106953.0");
-    EXPECT_EQ(rows["Summe"][2], "24993.0");
-    EXPECT_EQ(rows["Summe"][3], "106953.0");
+    EXPECT_EQ(rows["Summe"][1], "106953,0");
+    EXPECT_EQ(rows["Summe"][2], "24993,0");
+    EXPECT_EQ(rows["Summe"][3], "106953,0");
     EXPECT_NE(r.out.find("ungenau: Energiefehler der Simulation über 1 %"), std::string::npos);
 }
 
