@@ -6,8 +6,8 @@ by a Runge-Kutta integration and from the conic, the real electron from
 the relativistic equations of motion. Run: python3 tools/unterricht/zahlen.py
 
 Sources: E. Rutherford, Phil. Mag. 21, 669 (1911) for the hyperbola and
-tan(theta/2) = d / (2 b); C. G. Darwin, Phil. Mag. 25, 201 (1913) for the
-relativistic orbit; N. F. Mott, Proc. R. Soc. A 124, 425 (1929) for the
+tan(theta/2) = d / (2 b); Landau and Lifshitz, The Classical Theory of
+Fields, section 39, for the relativistic orbit; N. F. Mott, Proc. R. Soc. A 124, 425 (1929) for the
 spin factor 1 - beta^2 sin^2(theta/2); constants CODATA 2018.
 """
 
@@ -144,7 +144,7 @@ def electron_model():
 def relativistic_electron(z, kinetic, b):
     """Deflection in degrees of a classical relativistic electron attracted by
     Z, from infinity at impact parameter b (fm); None when it falls in.
-    From the orbit u'' + g^2 u = kappa E / L^2 (Darwin 1913)."""
+    From the orbit u'' + g^2 u = kappa E / L^2 (Landau-Lifshitz 2, section 39)."""
     kappa = z * COULOMB
     total = kinetic + ME
     pc = math.sqrt(kinetic * (kinetic + 2 * ME))
