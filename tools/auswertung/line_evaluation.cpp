@@ -38,6 +38,16 @@ StartValues currentStart(const SimulationState& s) {
             forceConstant(s.nucleus.z, s.chargeFactor, s.particle.massFactor)};
 }
 
+// One pass of the integrator, resumable: a run starts its depth
+// coordinate from the scene depth, and in the oblique view each pass's
+// depth takes in the one before, so the next call must start from where
+// this one ended.
+TraceResult traceStep(App& app) {
+    const TraceResult pass = traceTrajectory(app, 1);
+    app.sim.sceneDepth = app.sim.viewW;
+    return pass;
+}
+
 double energyOf(Vec2 position, Vec2 velocity, double k) {
     return (velocity.along * velocity.along + velocity.across * velocity.across) / 2.0 +
            k / std::hypot(position.along, position.across);
@@ -60,14 +70,15 @@ LineEvaluation evaluateLine(const LineSetup& setup) {
     const double startEnergy = energyOf(start.position, start.velocity, start.k);
 
     // The integrator keeps its position and velocity in the state between
-    // calls, so a run of one-pass calls is the same arithmetic as one long
-    // run, and every pass can be looked at on the way.
+    // calls (and traceStep its depth), so a run of one-pass calls is the
+    // same arithmetic as one long run, and every pass can be looked at on
+    // the way.
     const SimulationState& s = app.sim;
     double nearest2 = start.position.along * start.position.along + start.position.across * start.position.across;
     TraceResult pass;
     long passes = 0;
     for (;;) {
-        pass = traceTrajectory(app, 1);
+        pass = traceStep(app);
         ++passes;
         nearest2 = std::min(nearest2, s.posAlong * s.posAlong + s.posAcross * s.posAcross);
         if (pass.end != TraceEnd::passLimit || passes >= maxTracePasses) break;
@@ -115,7 +126,7 @@ std::vector<ScreenPoint> integratorPoints(const LineSetup& setup, int viewAngleD
     // Each pass plots what the pass before it computed, so the point left
     // in the state after a pass is drawn only if the run goes on.
     for (long passes = 1;; ++passes) {
-        const TraceResult pass = traceTrajectory(app, 1);
+        const TraceResult pass = traceStep(app);
         if (pass.end != TraceEnd::passLimit || passes >= maxTracePasses) break;
         points.push_back({10.0 * s.viewV + 400.0, 234.0 - 10.0 * s.viewW});
     }

@@ -343,9 +343,14 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
 
 namespace {
 
+// The program plots points, not lines: where one pass moves farther than
+// this (in pixels), the screen shows separate dots, and so the polyline
+// breaks there instead of drawing a straight stroke the screen never shows.
+constexpr double jumpLimit = 3.0;
+
 // Where a line runs inside the area: its points cut into runs that stay
-// inside, each thinned to points at least half a unit apart (slow electrons
-// take millions of passes on a few pixels).
+// inside and make no jump, each thinned to points at least half a unit
+// apart (slow electrons take millions of passes on a few pixels).
 std::vector<std::vector<ScreenPoint>> visibleRuns(const std::vector<ScreenPoint>& points) {
     auto inside = [](const ScreenPoint& p) {
         return p.x >= fieldLeft && p.x <= fieldLeft + fieldWidth - 1 && p.y >= fieldTop &&
@@ -357,11 +362,12 @@ std::vector<std::vector<ScreenPoint>> visibleRuns(const std::vector<ScreenPoint>
         if (run.size() >= 2) runs.push_back(run);
         run.clear();
     };
+    const ScreenPoint* previous = nullptr;
     for (const ScreenPoint& p : points) {
-        if (!inside(p)) {
-            finish();
-            continue;
-        }
+        const bool jump = previous && std::hypot(p.x - previous->x, p.y - previous->y) > jumpLimit;
+        previous = &p;
+        if (!inside(p) || jump) finish();
+        if (!inside(p)) continue;
         if (!run.empty() && std::hypot(p.x - run.back().x, p.y - run.back().y) < 0.5 && &p != &points.back()) continue;
         run.push_back(p);
     }

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -481,33 +482,75 @@ TEST(Bild, VectorFormsDrawEachLineAsPolylines) {
 }
 
 TEST(Bild, VectorPointsAreTheProgramsPixels) {
-    // The blue line's polyline points, rounded, are pixels the program
-    // draws blue: the drawing goes through the integrator's own points.
+    // Each coloured line's polyline points, rounded, are pixels the program
+    // draws in that colour, in both views: the drawing goes through the
+    // integrator's own points.
     test::Fixture folder(false);
     const std::string svg = folder.path("blatt.svg").string(), png = folder.path("blatt.png").string();
-    ASSERT_EQ(run({"bild", threeLines, svg}).status, exitDone);
-    ASSERT_EQ(run({"bild", threeLines, png}).status, exitDone);
-    int w = 0, h = 0;
-    const std::vector<std::uint32_t> screen = readRgb(png, w, h);
-    ASSERT_EQ(w, 640);
-    const std::string text = folder.readFile("blatt.svg");
-    int points = 0, blue = 0;
-    for (std::size_t at = text.find("stroke:rgb(0%,0%,66.666667%)"); at != std::string::npos;
-         at = text.find("stroke:rgb(0%,0%,66.666667%)", at + 1)) {
-        const std::size_t d = text.find(" d=\"", at) + 4;
-        std::istringstream path(text.substr(d, text.find('"', d) - d));
-        std::string op;
-        double x = 0, y = 0;
-        while (path >> op >> x >> y) {
-            // Page units are the area's pixels, counted upwards from its
-            // bottom edge (row 474), drawn flipped.
-            const int column = static_cast<int>(std::lround(x + 167)), row = static_cast<int>(std::lround(474 - y));
-            ++points;
-            blue += screen[static_cast<std::size_t>(row) * 640 + column] == 0x0000AA;
+    for (const char* view : {"oben", "schraeg"}) {
+        ASSERT_EQ(run({"bild", threeLines, svg, "--ansicht", view}).status, exitDone);
+        ASSERT_EQ(run({"bild", threeLines, png, "--ansicht", view}).status, exitDone);
+        int w = 0, h = 0;
+        const std::vector<std::uint32_t> screen = readRgb(png, w, h);
+        ASSERT_EQ(w, 640);
+        const std::string text = folder.readFile("blatt.svg");
+        const struct {
+            const char* stroke;
+            std::uint32_t pixel;
+            int passes;
+        } lines[] = {{"stroke:rgb(0%,0%,66.666667%)", 0x0000AA, 610}, {"stroke:rgb(66.666667%,0%,0%)", 0xAA0000, 4145}};
+        for (const auto& line : lines) {
+            int points = 0, matching = 0;
+            for (std::size_t at = text.find(line.stroke); at != std::string::npos;
+                 at = text.find(line.stroke, at + 1)) {
+                const std::size_t d = text.find(" d=\"", at) + 4;
+                std::istringstream path(text.substr(d, text.find('"', d) - d));
+                std::string op;
+                double x = 0, y = 0;
+                while (path >> op >> x >> y) {
+                    // Page units are the area's pixels, counted upwards from
+                    // its bottom edge (row 474), drawn flipped.
+                    const long column = std::lround(x + 167), row = std::lround(474 - y);
+                    ++points;
+                    matching +=
+                        row >= 0 && row < 480 && screen[static_cast<std::size_t>(row * 640 + column)] == line.pixel;
+                }
+            }
+            // Most passes are on the screen; the thinned polyline keeps
+            // many of them.
+            EXPECT_GT(points, line.passes / 10) << view << " " << line.stroke;
+            EXPECT_GE(matching, points * 95 / 100)
+                << view << " " << line.stroke << ": " << matching << " of " << points;
         }
+
+        // The PDF, rendered at 72 dpi (1 pt a pixel), shows the blue line
+        // where the screen has it: near every blue pixel of the area, a
+        // pixel of the PDF is clearly blue.
+        const std::string pdf = folder.path("blatt.pdf").string(), rendered = folder.path("pdf").string();
+        ASSERT_EQ(run({"bild", threeLines, pdf, "--ansicht", view}).status, exitDone);
+        ASSERT_EQ(std::system(("pdftoppm -png -r 72 -singlefile " + pdf + " " + rendered).c_str()), 0);
+        int pw = 0, ph = 0;
+        const std::vector<std::uint32_t> page = readRgb(rendered + ".png", pw, ph);
+        ASSERT_EQ(pw, 467);
+        auto bluish = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= pw || y >= ph) return false;
+            const std::uint32_t c = page[static_cast<std::size_t>(y * pw + x)];
+            const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+            return b > r + 60 && b > g + 20;
+        };
+        int bluePixels = 0, nearBlue = 0;
+        for (int y = 6; y < 474; ++y)
+            for (int x = 167; x < 634; ++x) {
+                if (screen[static_cast<std::size_t>(y * 640 + x)] != 0x0000AA) continue;
+                ++bluePixels;
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    for (int dx = -1; dx <= 1 && !found; ++dx) found = bluish(x - 167 + dx, y - 6 + dy);
+                nearBlue += found;
+            }
+        EXPECT_GT(bluePixels, 200) << view;
+        EXPECT_GE(nearBlue, bluePixels * 9 / 10) << view << ": " << nearBlue << " of " << bluePixels;
     }
-    EXPECT_GT(points, 400);
-    EXPECT_GE(blue, points * 95 / 100) << blue << " of " << points;
 }
 
 TEST(BadInput, GermanMessageStatusTwoAndNothingWritten) {
