@@ -33,14 +33,16 @@ const char* const usage =
     "kernflug-auswertung: Zahlen und Bilder zu den Linien von Kernflug\n"
     "\n"
     "Aufruf:\n"
-    "  kernflug-auswertung tabelle DATEI [--csv]\n"
+    "  kernflug-auswertung tabelle DATEI... [--csv]\n"
     "  kernflug-auswertung reihe --teilchen alpha|elektron --kern Kupfer|Silber|Platin|Gold\n"
     "                            --vx V --p VON:BIS:SCHRITT [--csv] [--bild DATEI.png]\n"
+    "  kernflug-auswertung reihe DATEI... [--csv] [--bild DATEI.png]\n"
     "  kernflug-auswertung streuung --teilchen alpha|elektron --kern Kupfer|Silber|Platin|Gold\n"
     "                               --vx V [--csv] [--bild DATEI.png]\n"
     "  kernflug-auswertung geiger-marsden [DATEI...] [--kern Gold|Silber] [--csv] [--bild DATEI.png]\n"
     "  kernflug-auswertung bild DATEI AUSGABE.png|.pdf|.svg [--ansicht oben|schraeg]\n"
     "                           [--nur-feld] [--druck] [--skalierung N]\n"
+    "  kernflug-auswertung zusammenfuegen AUSGABE DATEI DATEI...\n"
     "  kernflug-auswertung --help\n"
     "\n"
     "tabelle   eine Zeile je Linie einer Kernflug-Datei (Kernflug.001 ... Kernflug.009):\n"
@@ -49,7 +51,9 @@ const char* const usage =
     "          der Simulation, der asymptotische Rutherford-Winkel und daneben die realen\n"
     "          Werte: Winkel und kleinster Abstand eines echten Teilchens mit der angezeigten\n"
     "          Energie und demselben p (e²/4πε₀ = 1,44 MeV·fm).\n"
-    "reihe     dieselben Spalten für eine Reihe von Stoßparametern p (in fm, -231 bis 231);\n"
+    "          Mehrere Dateien (die Rechner einer Klasse): jede mit ihrem eigenen Kern.\n"
+    "reihe     dieselben Spalten für eine Reihe von Stoßparametern p (in fm, -231 bis 231)\n"
+    "          oder für die Linien der Dateien (gleiches Teilchen, gleicher Kern, gleiches vx);\n"
     "          --bild zeichnet den Streuwinkel über p.\n"
     "streuung  ein Strahl von p = -231 bis 231 fm in Schritten von 0,5 fm, jeder Schuss mit |p|\n"
     "          gewichtet (ein runder Strahl): Anzahl je 10°-Klasse neben dem\n"
@@ -61,6 +65,10 @@ const char* const usage =
     "          vx 50 %) oder die Linien der angegebenen Dateien, jede mit |p| gewichtet,\n"
     "          gezählt in φ ± 2,5° und durch den Raumwinkel geteilt; die Faktoren sind von\n"
     "          30° bis 150° angepasst. --bild zeichnet alles mit logarithmischer Achse.\n"
+    "zusammenfuegen\n"
+    "          schreibt die Linien mehrerer Dateien in eine Datei, die Kernflug laden kann;\n"
+    "          nur für Dateien mit demselben Kern und höchstens 50 Linien zusammen (Kernflug\n"
+    "          nimmt den Kern einer Datei aus ihrer ersten Linie).\n"
     "bild      die Zeichnung, wie Kernflug sie nach dem Laden der Datei zeigt, als PNG;\n"
     "          endet AUSGABE auf .pdf oder .svg, als Vektorbild des Zeichenfelds (jede Linie\n"
     "          ein Linienzug durch die Rechenpunkte des Programms, 1 fm = 1 pt).\n"
@@ -161,6 +169,12 @@ std::optional<double> parseNumber(std::string text) {
     const double value = std::strtod(text.c_str(), &end);
     if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+std::string fixedText(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
 }
 
 std::string lowered(std::string text) {
@@ -289,6 +303,17 @@ void warnAboutStrangeValues(const LoadedFile& file, const std::vector<TableRow>&
         err << "Hinweis: " << quoted(path) << " nennt den Kern Z = " << int{file.records.front().z}
             << ", den Kernflug nicht kennt (29, 47, 78 oder 79); Kernflug rechnet mit dieser Kernladung, "
                "zeichnet den Kern aber wie Gold. Die realen Werte fehlen (—).\n";
+    // Files put end to end (cat a b > c) keep every record's own Z, but
+    // the program takes the nucleus of the first for all of them.
+    for (const LineRecord& r : file.records)
+        if (r.z != file.records.front().z && r.vx != 0.0) {
+            err << "Hinweis: " << quoted(path)
+                << " enthält Linien für verschiedene Kerne (Z = " << int{file.records.front().z}
+                << " und Z = " << int{r.z}
+                << "); Kernflug nimmt den Kern aus der ersten Linie und zeigt alle Linien an diesem Kern, so auch "
+                   "diese Tabelle. Dateien nicht aneinanderhängen, sondern einzeln angeben.\n";
+            break;
+        }
     for (const TableRow& row : rows)
         if (hasNonFinite(row))
             err << "Hinweis: Linie " << row.number
@@ -372,12 +397,67 @@ void writePlotOrFail(const std::string& message) {
 
 int commandTable(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err, FileSystem& files) {
     const Arguments args = parseArguments(argv, 1, {{}, {"csv"}});
-    expectPositional(args, 1, "Es fehlt die Datei: kernflug-auswertung tabelle DATEI [--csv]");
-    const std::string& path = args.positional[0];
-    const LoadedFile file = loadFile(files, path);
-    const std::vector<TableRow> rows = rowsOfRecords(file.records);
-    warnAboutLongFile(file, path, err);
-    warnAboutStrangeValues(file, rows, path, err);
+    if (args.positional.empty()) throw BadInput{"Es fehlt die Datei: kernflug-auswertung tabelle DATEI... [--csv]"};
+    std::vector<FileLines> loaded = loadFiles(files, args.positional, err);
+    if (loaded.size() == 1) {
+        if (args.flag("csv"))
+            writeLineCsv(out, loaded[0].rows);
+        else
+            writeLineTable(out, loaded[0].rows);
+        return exitDone;
+    }
+    // Several computers of a class: one table each in the text, one CSV
+    // with the file in its last column.
+    if (args.flag("csv")) {
+        std::vector<TableRow> all;
+        for (FileLines& f : loaded)
+            for (TableRow& row : f.rows) {
+                row.file = f.path;
+                all.push_back(std::move(row));
+            }
+        writeLineCsv(out, all);
+        return exitDone;
+    }
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        out << (i ? "\n" : "") << "Datei " << quoted(loaded[i].path) << ":\n";
+        writeLineTable(out, loaded[i].rows);
+    }
+    return exitDone;
+}
+
+// The lines of several files as one series over p: they must share
+// particle, nucleus and vx, or the curve would join different physics.
+int seriesOfFiles(const Arguments& args, std::ostream& out, std::ostream& err, FileSystem& files) {
+    for (const char* option : {"teilchen", "kern", "vx", "p"})
+        if (args.value(option))
+            throw BadInput{std::string("--") + option +
+                           " gilt nicht mit Dateien: die Linien bringen Teilchen, Kern, vx und p selbst mit."};
+    const std::string png = checkedPngPath(args);
+    std::vector<TableRow> rows;
+    for (FileLines& f : loadFiles(files, args.positional, err))
+        for (TableRow& row : f.rows)
+            if (row.evaluation) {
+                row.file = args.positional.size() > 1 ? f.path : "";
+                rows.push_back(std::move(row));
+            }
+    if (rows.empty()) throw BadInput{"Die Dateien enthalten keine gezeichnete Linie."};
+    const LineSetup& first = rows.front().setup;
+    for (const TableRow& row : rows)
+        if (row.setup.particle.charge != first.particle.charge || row.setup.nucleus.z != first.nucleus.z ||
+            row.setup.vx != first.vx)
+            throw BadInput{"Die Linien gehören nicht zu einer Reihe: " + utf8FromCp437(first.particle.name) + " an " +
+                           utf8FromCp437(first.nucleus.name) + " mit vx " + withDecimalComma(fixedText(first.vx)) +
+                           " %, aber auch " + utf8FromCp437(row.setup.particle.name) + " an " +
+                           utf8FromCp437(row.setup.nucleus.name) + " mit vx " +
+                           withDecimalComma(fixedText(row.setup.vx)) +
+                           " %. Für verschiedene Kerne, Teilchen oder vx: eine Reihe je Gruppe von Dateien."};
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TableRow& a, const TableRow& b) { return a.setup.p < b.setup.p; });
+    if (!png.empty()) {
+        std::vector<LineEvaluation> lines;
+        for (const TableRow& row : rows) lines.push_back(*row.evaluation);
+        writePlotOrFail(plotAnglesOverP(png, beamTitle("Streuwinkel", first.particle, first.nucleus, first.vx), lines));
+    }
     if (args.flag("csv"))
         writeLineCsv(out, rows);
     else
@@ -385,9 +465,9 @@ int commandTable(const std::vector<std::string>& argv, std::ostream& out, std::o
     return exitDone;
 }
 
-int commandSeries(const std::vector<std::string>& argv, std::ostream& out) {
+int commandSeries(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err, FileSystem& files) {
     const Arguments args = parseArguments(argv, 1, {{"teilchen", "kern", "vx", "p", "bild"}, {"csv"}});
-    expectPositional(args, 0, "");
+    if (!args.positional.empty()) return seriesOfFiles(args, out, err, files);
     const ParticleType particle = parseParticle(args.required("teilchen"));
     const NucleusType nucleus = parseNucleus(args.required("kern"));
     const double vx = parseVx(args.required("vx"));
@@ -491,6 +571,49 @@ int commandScattering(const std::vector<std::string>& argv, std::ostream& out) {
     return exitDone;
 }
 
+std::string nucleusName(int z) {
+    const auto known = nucleusForZ(z);
+    return known ? utf8FromCp437(known->name) : "Z = " + std::to_string(z);
+}
+
+// The lines of several computers in one slot file, to load and show on one
+// screen. The program takes one nucleus for a whole file, so lines of
+// different nuclei would all be shown at the first one: such a merge is
+// refused, not written.
+int commandMerge(const std::vector<std::string>& argv, FileSystem& files) {
+    const Arguments args = parseArguments(argv, 1, {{}, {}});
+    if (args.positional.size() < 3)
+        throw BadInput{"Es fehlen Angaben: kernflug-auswertung zusammenfuegen AUSGABE DATEI DATEI..."};
+    const std::string& output = args.positional[0];
+    std::vector<LineRecord> records;
+    std::optional<int> z;
+    std::string firstPath;
+    for (std::size_t i = 1; i < args.positional.size(); ++i) {
+        const std::string& path = args.positional[i];
+        const LoadedFile file = loadFile(files, path);
+        for (const LineRecord& r : file.records) {
+            if (r.vx == 0.0) continue;  // an empty slot draws nothing
+            if (!z) {
+                z = r.z;
+                firstPath = path;
+            } else if (r.z != *z) {
+                throw BadInput{"Nicht zusammengefügt: " + quoted(firstPath) + " hat Linien an " + nucleusName(*z) +
+                               ", " + quoted(path) + " an " + nucleusName(r.z) +
+                               ". Kernflug nimmt den Kern aus der ersten Linie einer Datei und zeigte alle Linien an " +
+                               nucleusName(*z) + ". Für verschiedene Kerne: kernflug-auswertung tabelle DATEI..."};
+            }
+            records.push_back(r);
+        }
+    }
+    if (records.size() > maxLoadedRecords)
+        throw BadInput{"Nicht zusammengefügt: das wären " + std::to_string(records.size()) +
+                       " Linien; Kernflug lädt höchstens " + std::to_string(maxLoadedRecords) + "."};
+    if (records.empty()) throw BadInput{"Nicht zusammengefügt: die Dateien enthalten keine gezeichnete Linie."};
+    if (!saveSlotFile(files, output, records).ok())
+        throw OutputFailed{"Die Datei " + quoted(output) + " konnte nicht geschrieben werden."};
+    return exitDone;
+}
+
 bool endsWith(const std::string& text, const char* suffix) { return lowered(text).ends_with(suffix); }
 
 int commandPicture(const std::vector<std::string>& argv, std::ostream& err, FileSystem& files) {
@@ -549,24 +672,27 @@ int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::
     // standard output empty.
     std::ostringstream buffer;
     try {
-        if (args.empty()) throw BadInput{"Es fehlt ein Befehl: tabelle, reihe, streuung, geiger-marsden oder bild."};
+        if (args.empty())
+            throw BadInput{"Es fehlt ein Befehl: tabelle, reihe, streuung, geiger-marsden, bild oder zusammenfuegen."};
         const std::string& command = args[0];
         int status = exitDone;
         if (command == "tabelle")
             status = commandTable(args, buffer, err, files);
         else if (command == "reihe")
-            status = commandSeries(args, buffer);
+            status = commandSeries(args, buffer, err, files);
         else if (command == "streuung")
             status = commandScattering(args, buffer);
         else if (command == "bild")
             status = commandPicture(args, err, files);
         else if (command == "geiger-marsden")
             status = commandGeigerMarsden(args, buffer, err, files);
+        else if (command == "zusammenfuegen")
+            status = commandMerge(args, files);
         else if (command.starts_with("--"))
             throw BadInput{"Unbekannte Option " + quoted(command) + "."};
         else
             throw BadInput{"Unbekannter Befehl " + quoted(command) +
-                           " (tabelle, reihe, streuung, geiger-marsden oder bild)."};
+                           " (tabelle, reihe, streuung, geiger-marsden, bild oder zusammenfuegen)."};
         out << buffer.str();
         return status;
     } catch (const BadInput& bad) {

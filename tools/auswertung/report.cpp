@@ -239,7 +239,9 @@ void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows) {
     out << "Nr,Farbe,Teilchen,Kern,vx in %,E in MeV,p in fm,Schritte,Austritt x,Austritt y,"
            "Winkel Simulation in Grad,Winkel exakt in Grad,rmin Simulation in fm,rmin exakt in fm,"
            "Energieänderung Simulation relativ,Winkel Rutherford in Grad,Winkel real in Grad,rmin real in fm,"
-           "Hinweis\n";
+           "Hinweis";
+    const bool withFile = std::any_of(rows.begin(), rows.end(), [](const TableRow& r) { return !r.file.empty(); });
+    out << (withFile ? ",Datei\n" : "\n");
     for (const TableRow& row : rows) {
         const LineSetup& s = row.setup;
         std::vector<std::string> f = {
@@ -270,6 +272,7 @@ void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows) {
             f.push_back("leer");
             f.resize(csvColumns);
         }
+        if (withFile) f.push_back(row.file);
         for (std::size_t i = 0; i < f.size(); ++i) out << (i ? "," : "") << csvField(f[i]);
         out << '\n';
     }

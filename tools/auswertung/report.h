@@ -19,6 +19,9 @@ struct TableRow {
     LineSetup setup;
     // Empty for a record with vx = 0, which the program does not draw.
     std::optional<LineEvaluation> evaluation;
+    // The slot file the line comes from, when several are evaluated
+    // together; the CSV then ends in a column "Datei".
+    std::string file;
 };
 
 // Whether a row shows a value that is not a finite number (as "—").

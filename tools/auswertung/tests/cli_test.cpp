@@ -156,6 +156,70 @@ TEST(Tabelle, EmptyRecordAndUnknownNucleus) {
     EXPECT_NE(r.err.find("Z = 127"), std::string::npos) << r.err;
 }
 
+std::string threeLinesBytes() {
+    std::ifstream in(threeLines, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The test file with every record's nucleus set to copper.
+std::string copperCopy() {
+    std::string bytes = threeLinesBytes();
+    for (std::size_t at = 25; at < bytes.size(); at += 26) bytes[at] = 29;
+    return bytes;
+}
+
+TEST(GroupWork, SeveralFilesEachWithItsOwnNucleus) {
+    test::Fixture folder(false);
+    folder.writeFile("kupfer.001", copperCopy());
+    const std::string copper = folder.path("kupfer.001").string();
+    const CliRun text = run({"tabelle", copper, threeLines});
+    ASSERT_EQ(text.status, exitDone) << text.err;
+    const std::vector<std::string> lines = split(text.out, '\n');
+    EXPECT_EQ(lines[0], "Datei »" + copper + "«:");
+    EXPECT_NE(lines[2].find("α-Teilchen  Kupfer"), std::string::npos) << lines[2];
+    const auto gold = std::find(lines.begin(), lines.end(), "Datei »" + threeLines + "«:");
+    ASSERT_NE(gold, lines.end()) << text.out;
+    EXPECT_NE((gold + 2)->find("α-Teilchen  Gold"), std::string::npos) << *(gold + 2);
+    EXPECT_EQ(text.err, "");
+
+    // One CSV, the file in a last column; a single file keeps 19 columns.
+    const CliRun csv = run({"tabelle", copper, threeLines, "--csv"});
+    const std::vector<std::string> rows = split(csv.out, '\n');
+    ASSERT_EQ(rows.size(), 1u + 6 + 1);
+    EXPECT_TRUE(rows[0].ends_with(",Hinweis,Datei")) << rows[0];
+    EXPECT_TRUE(rows[1].ends_with("," + copper)) << rows[1];
+    EXPECT_TRUE(rows[6].ends_with("," + threeLines)) << rows[6];
+
+    // Put end to end, the program shows all six lines at copper: said so.
+    folder.writeFile("beide.001", copperCopy() + threeLinesBytes());
+    const CliRun joined = run({"tabelle", folder.path("beide.001").string()});
+    ASSERT_EQ(joined.status, exitDone);
+    EXPECT_NE(joined.err.find("enthält Linien für verschiedene Kerne (Z = 29 und Z = 79)"), std::string::npos)
+        << joined.err;
+    EXPECT_EQ(split(joined.out, '\n')[6].find("Gold"), std::string::npos);
+
+    // zusammenfuegen writes one file of one nucleus and refuses a mix.
+    const std::string merged = folder.path("Kernflug.009").string();
+    const CliRun mixed = run({"zusammenfuegen", merged, copper, threeLines});
+    EXPECT_EQ(mixed.status, exitBadInput);
+    EXPECT_NE(mixed.err.find("Nicht zusammengefügt: »" + copper + "« hat Linien an Kupfer"), std::string::npos)
+        << mixed.err;
+    EXPECT_FALSE(std::filesystem::exists(merged));
+    ASSERT_EQ(run({"zusammenfuegen", merged, threeLines, threeLines}).status, exitDone);
+    EXPECT_EQ(std::filesystem::file_size(merged), 6u * 26);
+    EXPECT_EQ(run({"zusammenfuegen", merged, threeLines}).status, exitBadInput);
+
+    // reihe of files: one series only, sorted by p.
+    const CliRun series = run({"reihe", threeLines, threeLines});
+    EXPECT_EQ(series.status, exitBadInput);
+    EXPECT_NE(series.err.find("gehören nicht zu einer Reihe"), std::string::npos) << series.err;
+    EXPECT_EQ(run({"reihe", threeLines, "--vx", "50"}).status, exitBadInput);
+    folder.writeFile("erste.001", threeLinesBytes().substr(0, 26));
+    const CliRun same = run({"reihe", folder.path("erste.001").string(), folder.path("erste.001").string(), "--csv"});
+    ASSERT_EQ(same.status, exitDone) << same.err;
+    EXPECT_EQ(split(same.out, '\n').size(), 1u + 2 + 1);
+}
+
 TEST(Reihe, RowsForEachImpactParameterAndAPlot) {
     test::Fixture folder(false);
     const std::string png = folder.path("reihe.png").string();
@@ -583,7 +647,7 @@ TEST(BadInput, GermanMessageStatusTwoAndNothingWritten) {
         {{"tabelle", directory}, "Ordner"},
         {{"tabelle", threeLines, "--bunt"}, "Unbekannte Option »--bunt«"},
         {{"tabelle", threeLines, "--csv=ja"}, "nimmt keinen Wert"},
-        {{"tabelle", threeLines, "noch.001"}, "Überzählige Angabe"},
+        {{"tabelle", threeLines, "noch.001"}, "»noch.001« kann nicht geöffnet werden"},
         {{"reihe", "--kern", "Gold", "--vx", "50", "--p", "0:10:1"}, "--teilchen fehlt"},
         {{"reihe", "--teilchen", "proton", "--kern", "Gold", "--vx", "50", "--p", "0:10:1"}, "kein Teilchen"},
         {{"reihe", "--teilchen", "alpha", "--kern", "Blei", "--vx", "50", "--p", "0:10:1"}, "kein Kern"},
@@ -670,8 +734,8 @@ TEST(Program, HelpAndExitStatusOfTheBinary) {
     const test::RunResult help = test::runProgram(KF_AUSWERTUNG_BIN, {"--help"}, folder.dir());
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Aufruf:"), std::string::npos);
-    for (const char* said : {"geiger-marsden [DATEI...] [--kern Gold|Silber]", "--nur-feld ", "--druck ",
-                             "--skalierung N ", ".pdf", ".svg", "»ungenau«", "real"})
+    for (const char* said : {"geiger-marsden [DATEI...] [--kern Gold|Silber]", "zusammenfuegen AUSGABE", "--nur-feld ",
+                             "--druck ", "--skalierung N ", ".pdf", ".svg", "»ungenau«", "real"})
         EXPECT_NE(help.out.find(said), std::string::npos) << said;
     const test::RunResult bad = test::runProgram(KF_AUSWERTUNG_BIN, {"tabelle", "fehlt.001"}, folder.dir());
     EXPECT_EQ(bad.status, 2);
