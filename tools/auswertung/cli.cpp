@@ -480,7 +480,7 @@ int commandSeries(const std::vector<std::string>& argv, std::ostream& out, std::
     const std::vector<int> colours = lineColours(nucleus, lines.size());
     std::vector<TableRow> rows;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        rows.push_back({static_cast<int>(i + 1), colours[i], lines[i].setup, lines[i]});
+        rows.push_back({static_cast<int>(i + 1), colours[i], lines[i].setup, lines[i], {}});
 
     if (!png.empty()) writePlotOrFail(plotAnglesOverP(png, beamTitle("Streuwinkel", particle, nucleus, vx), lines));
     if (args.flag("csv"))

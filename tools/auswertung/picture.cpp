@@ -1,5 +1,6 @@
 #include "tools/auswertung/picture.h"
 
+#include <cmath>
 #include <iterator>
 
 #include "core/app.h"
@@ -40,19 +41,12 @@ void drawLoaded(App& app, NullPlatform& platform, const std::vector<LineRecord>&
     drawStatusPanel(app);
 }
 
-// Paper colours beyond the screen's sixteen: white, yellow and light grey
-// lines drawn darker, so that they show on white.
-enum : std::uint8_t { printWhite = 16, printYellow = 17, printLightGrey = 18 };
-const std::uint32_t printExtras[] = {0x8C8C8C, 0xB08C00, 0x646464};
-
-std::uint8_t printColour(std::uint8_t index) {
-    switch (index) {
-        case 3: return 15;  // the cyan background becomes paper
-        case 15: return printWhite;
-        case 14: return printYellow;
-        case 7: return printLightGrey;
-        default: return index;
-    }
+// On paper the picture has a palette of its own: the screen's sixteen
+// entries as printRgb gives them.
+std::vector<std::uint32_t> printPalette() {
+    std::vector<std::uint32_t> colours;
+    for (int i = 0; i < 16; ++i) colours.push_back(printRgb(i));
+    return colours;
 }
 
 void drawScaleBarAndAxisNames(Surface& g, View view) {
@@ -71,6 +65,23 @@ void drawScaleBarAndAxisNames(Surface& g, View view) {
 }
 
 }  // namespace
+
+int luma(std::uint32_t rgb) {
+    return static_cast<int>(std::lround(0.299 * (rgb >> 16 & 0xFF) + 0.587 * (rgb >> 8 & 0xFF) + 0.114 * (rgb & 0xFF)));
+}
+
+std::uint32_t printRgb(int index) {
+    switch (index) {
+        case 3: return 0xFFFFFF;   // the background becomes paper
+        case 7: return 0x646464;   // light grey
+        case 10: return 0x1E9628;  // light green
+        case 11: return 0x00879B;  // light cyan
+        case 13: return 0xB432B4;  // light magenta
+        case 14: return 0xB08C00;  // yellow
+        case 15: return 0x8C8C8C;  // white
+        default: return palette[index & 15];
+    }
+}
 
 std::vector<std::uint8_t> renderLoadedDrawing(const std::vector<LineRecord>& records, View view) {
     NullPlatform platform;
@@ -100,14 +111,18 @@ Picture renderPicture(const std::vector<LineRecord>& records, const PictureOptio
     Picture picture;
     picture.width = width * options.scale;
     picture.height = height * options.scale;
+    // The status panel keeps the screen's colours; only the area goes on paper.
     picture.palette.assign(palette, palette + 16);
-    if (options.print) picture.palette.insert(picture.palette.end(), std::begin(printExtras), std::end(printExtras));
+    if (options.print) {
+        const std::vector<std::uint32_t> paper = printPalette();
+        picture.palette.insert(picture.palette.end(), paper.begin(), paper.end());
+    }
     picture.indices.resize(static_cast<std::size_t>(picture.width) * picture.height);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) {
             const int sx = left + x / options.scale, sy = top + y / options.scale;
             std::uint8_t index = static_cast<std::uint8_t>(g.getPixel(sx, sy));
-            if (options.print && inField(sx, sy)) index = printColour(index);
+            if (options.print && inField(sx, sy)) index = static_cast<std::uint8_t>(index + 16);
             picture.indices[static_cast<std::size_t>(y) * picture.width + x] = index;
         }
     return picture;

@@ -17,6 +17,7 @@
 #include "platform/png_writer.h"
 #include "tests/headless_harness.h"
 #include "tests/support/faulty_file_system.h"
+#include "tools/auswertung/picture.h"
 
 namespace kf {
 namespace {
@@ -514,7 +515,7 @@ TEST(Bild, VectorFormsDrawEachLineAsPolylines) {
     test::Fixture folder(false);
     const std::string pdf = folder.path("blatt.pdf").string(), svg = folder.path("blatt.SVG").string();
     ASSERT_EQ(run({"bild", threeLines, pdf, "--ansicht", "schraeg"}).status, exitDone);
-    ASSERT_EQ(run({"bild", threeLines, svg, "--druck"}).status, exitDone);
+    ASSERT_EQ(run({"bild", threeLines, svg}).status, exitDone);
     const std::string pdfText = folder.readFile("blatt.pdf");
     EXPECT_TRUE(pdfText.starts_with("%PDF-1."));
     EXPECT_NE(pdfText.find("%%EOF", pdfText.size() - 8), std::string::npos);
@@ -541,8 +542,52 @@ TEST(Bild, VectorFormsDrawEachLineAsPolylines) {
     // The blue line takes 610 passes; the thinned polyline keeps most of them.
     EXPECT_GT(byColour[blue].second, 400);
     EXPECT_LE(byColour[blue].second, 610 + byColour[blue].first);
-    EXPECT_EQ(byColour.count("rgb(0%,66.666667%,0%)"), 0u);                         // green: no line of that colour
+    EXPECT_EQ(byColour.count("rgb(0%,66.666667%,0%)"), 0u);  // green: no line of that colour
+}
+
+// The stroke colours of an SVG as 0xRRGGBB, each with its number of paths.
+std::map<std::uint32_t, int> strokeColours(const std::string& svg) {
+    std::map<std::uint32_t, int> colours;
+    for (std::size_t at = svg.find("stroke:rgb("); at != std::string::npos; at = svg.find("stroke:rgb(", at + 1)) {
+        std::istringstream in(svg.substr(at + 11, svg.find(')', at) - at - 11));
+        double r = 0, g = 0, b = 0;
+        char percent = 0, comma = 0;
+        in >> r >> percent >> comma >> g >> percent >> comma >> b;
+        auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 2.55)); };
+        ++colours[byte(r) << 16 | byte(g) << 8 | byte(b)];
+    }
+    return colours;
+}
+
+TEST(Bild, PaperVectorsStayApartInGrey) {
+    // A file of eleven lines in the colours the program gives them one after
+    // another, the light ones among them.
+    test::Fixture folder(false);
+    std::string bytes;
+    const std::string first = threeLinesBytes().substr(0, 26);
+    for (int colour : {0, 1, 4, 5, 6, 9, 10, 11, 12, 13, 15}) {
+        std::string record = first;
+        record[0] = static_cast<char>(colour);
+        bytes += record;
+    }
+    folder.writeFile("bunt.001", bytes);
+    const std::string svg = folder.path("bunt.svg").string();
+    ASSERT_EQ(run({"bild", folder.path("bunt.001").string(), svg, "--druck"}).status, exitDone);
+    const std::string text = folder.readFile("bunt.svg");
+    // Wider and higher than the area: ticks in fm below and left, the
+    // legend on the right.
+    EXPECT_NE(text.find("width=\"765pt\" height=\"516pt\""), std::string::npos) << text.substr(0, 300);
     EXPECT_EQ(text.find("fill:rgb(0%,66.666667%,66.666667%)"), std::string::npos);  // no cyan on paper
+    const std::map<std::uint32_t, int> colours = strokeColours(text);
+    EXPECT_GE(colours.size(), 9u);
+    for (const auto& [rgb, paths] : colours) {
+        if (rgb == 0xFFFFFF) continue;  // the paper's own edges (legend box, background)
+        const double luma = 0.299 * (rgb >> 16) + 0.587 * (rgb >> 8 & 0xFF) + 0.114 * (rgb & 0xFF);
+        EXPECT_LE(luma, 150.5) << std::hex << rgb;
+    }
+    // Dashed lines come as many short strokes; the first line stays solid.
+    EXPECT_GT(colours.at(0x0000AA), 20);
+    EXPECT_GT(colours.at(printRgb(15)), 20);
 }
 
 TEST(Bild, VectorPointsAreTheProgramsPixels) {
