@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -19,6 +21,7 @@
 #include "platform/png_writer.h"
 #include "platform/text.h"
 #include "sim/trajectory.h"
+#include "tools/auswertung/field_drawing.h"
 #include "tools/auswertung/geiger_marsden.h"
 #include "tools/auswertung/line_evaluation.h"
 #include "tools/auswertung/picture.h"
@@ -43,6 +46,7 @@ const char* const usage =
     "  kernflug-auswertung bild DATEI AUSGABE.png|.pdf|.svg [--ansicht oben|schraeg]\n"
     "                           [--nur-feld] [--druck] [--skalierung N]\n"
     "  kernflug-auswertung zusammenfuegen AUSGABE DATEI DATEI...\n"
+    "  kernflug-auswertung blatt VORLAGE DATEI AUSGABE.pdf [--loesung]\n"
     "  kernflug-auswertung --help\n"
     "\n"
     "tabelle   eine Zeile je Linie einer Kernflug-Datei (Kernflug.001 ... Kernflug.009):\n"
@@ -69,6 +73,9 @@ const char* const usage =
     "          schreibt die Linien mehrerer Dateien in eine Datei, die Kernflug laden kann;\n"
     "          nur für Dateien mit demselben Kern und höchstens 50 Linien zusammen (Kernflug\n"
     "          nimmt den Kern einer Datei aus ihrer ersten Linie).\n"
+    "blatt     ein Arbeitsblatt (A4, PDF) aus einer Vorlage (tools/unterricht/blatt-N.txt):\n"
+    "          Titel, Name und Datum, die Zeichnung der Datei für Papier, die Aufgaben und\n"
+    "          eine Tabelle zum Ausfüllen; --loesung füllt sie aus und setzt die Lösungen dazu.\n"
     "bild      die Zeichnung, wie Kernflug sie nach dem Laden der Datei zeigt, als PNG;\n"
     "          endet AUSGABE auf .pdf oder .svg, als Vektorbild des Zeichenfelds (jede Linie\n"
     "          ein Linienzug durch die Rechenpunkte des Programms, 1 fm = 1 pt).\n"
@@ -660,6 +667,32 @@ int commandPicture(const std::vector<std::string>& argv, std::ostream& err, File
     return exitDone;
 }
 
+// A worksheet or its solution sheet for a lesson: the template's tasks and
+// the drawing and table of the class's slot file.
+int commandWorksheet(const std::vector<std::string>& argv, std::ostream& err, FileSystem& files) {
+    const Arguments args = parseArguments(argv, 1, {{}, {"loesung"}});
+    expectPositional(args, 3, "Es fehlen Angaben: kernflug-auswertung blatt VORLAGE DATEI AUSGABE.pdf [--loesung]");
+    const std::string &templatePath = args.positional[0], &path = args.positional[1], &output = args.positional[2];
+    if (!endsWith(output, ".pdf")) throw BadInput{"Das Blatt wird als PDF geschrieben: " + quoted(output) + "."};
+    std::ifstream in(templatePath, std::ios::binary);
+    if (!in) throw BadInput{"Die Vorlage " + quoted(templatePath) + " kann nicht gelesen werden."};
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const WorksheetParse parsed = parseWorksheet(text);
+    if (!parsed.sheet) throw BadInput{"Die Vorlage " + quoted(templatePath) + ": " + parsed.error};
+    const LoadedFile file = loadFile(files, path);
+    const std::vector<TableRow> rows = rowsOfRecords(file.records);
+    std::vector<TableRow> drawn;
+    for (const TableRow& row : rows)
+        if (row.evaluation) drawn.push_back(row);
+    PictureOptions options;
+    options.fieldOnly = true;
+    options.print = true;
+    writePlotOrFail(
+        writeWorksheet(output, *parsed.sheet, prepareFieldDrawing(file.records, options), drawn, args.flag("loesung")));
+    warnAboutLongFile(file, path, err);
+    return exitDone;
+}
+
 }  // namespace
 
 int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FileSystem& files) {
@@ -673,7 +706,8 @@ int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::
     std::ostringstream buffer;
     try {
         if (args.empty())
-            throw BadInput{"Es fehlt ein Befehl: tabelle, reihe, streuung, geiger-marsden, bild oder zusammenfuegen."};
+            throw BadInput{
+                "Es fehlt ein Befehl: tabelle, reihe, streuung, geiger-marsden, bild, blatt oder zusammenfuegen."};
         const std::string& command = args[0];
         int status = exitDone;
         if (command == "tabelle")
@@ -688,11 +722,13 @@ int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::
             status = commandGeigerMarsden(args, buffer, err, files);
         else if (command == "zusammenfuegen")
             status = commandMerge(args, files);
+        else if (command == "blatt")
+            status = commandWorksheet(args, err, files);
         else if (command.starts_with("--"))
             throw BadInput{"Unbekannte Option " + quoted(command) + "."};
         else
             throw BadInput{"Unbekannter Befehl " + quoted(command) +
-                           " (tabelle, reihe, streuung, geiger-marsden, bild oder zusammenfuegen)."};
+                           " (tabelle, reihe, streuung, geiger-marsden, bild, blatt oder zusammenfuegen)."};
         out << buffer.str();
         return status;
     } catch (const BadInput& bad) {

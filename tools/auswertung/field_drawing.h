@@ -32,7 +32,9 @@ FieldDrawing prepareFieldDrawing(const std::vector<LineRecord>& records, const P
 
 // Into the viewport given in normalised page coordinates; for paper with
 // ticks in fm outside it, a number at each line's end and a legend.
-void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT right, PLFLT bottom, PLFLT top);
+// textScale scales every text of the drawing (1 on a page of its own).
+void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT right, PLFLT bottom, PLFLT top,
+               PLFLT textScale);
 
 // A page of width x height points through a PLplot cairo device, written
 // to a temporary file and renamed over path. Empty on success, else a

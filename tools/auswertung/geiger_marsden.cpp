@@ -24,8 +24,6 @@ std::string number(double value, const char* pattern) {
     return buffer;
 }
 
-std::string germanNumber(double value, const char* pattern) { return withDecimalComma(number(value, pattern)); }
-
 // Enough digits for counts from 3 to 10^5 and ratios near 20 to 40.
 std::string shown(double value) {
     if (!std::isfinite(value)) return "—";

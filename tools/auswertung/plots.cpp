@@ -399,14 +399,6 @@ PLINT printStyle(std::size_t index) {
     return styles[index % std::size(styles)];
 }
 
-std::string germanNumber(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", value);
-    std::string text = withDecimalComma(buffer);
-    if (text.starts_with('-')) text = "−" + text.substr(1);
-    return text;
-}
-
 }  // namespace
 
 std::string writePlotPage(const std::string& path, const char* device, int width, int height,
@@ -441,7 +433,8 @@ FieldDrawing prepareFieldDrawing(const std::vector<LineRecord>& records, const P
     return drawing;
 }
 
-void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT right, PLFLT bottomEdge, PLFLT top) {
+void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT right, PLFLT bottomEdge, PLFLT top,
+               PLFLT textScale) {
     const PictureOptions& options = drawing.options;
     const NucleusType& nucleus = drawing.nucleus;
     const bool print = options.print;
@@ -468,7 +461,7 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     }
     pls.col0(screenColour(nucleus.colour));
     pls.fill(static_cast<PLINT>(cx.size()), cx.data(), cy.data());
-    pls.schr(0, 0.9);
+    pls.schr(0, 0.9 * textScale);
     pls.ptex(wx(400), wy(234 - nucleus.radius - 6), 1, 0, 0.5, "Kern");
     if (print) {
         pls.col0(screenColour(0));
@@ -504,7 +497,7 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
 
     if (print) {
         // Each line's number where it leaves, pulled a little into the area.
-        pls.schr(0, 0.8);
+        pls.schr(0, 0.8 * textScale);
         for (const DrawnLine& line : drawing.lines) {
             if (line.runs.empty()) continue;
             const ScreenPoint end = line.runs.back().back();
@@ -519,7 +512,7 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     // Scale bar and axis names, as in the picture of the area.
     pls.width(1.0);
     pls.col0(screenColour(0));
-    pls.schr(0, 0.9);
+    pls.schr(0, 0.9 * textScale);
     const PLFLT x0 = 12, y0 = 16;
     const PLFLT sx[2] = {x0, x0 + 100}, sy[2] = {y0, y0};
     pls.line(2, sx, sy);
@@ -537,6 +530,7 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     // foreshortened.
     pls.col0(screenColour(0));
     pls.wind(fieldLeft - 400.0, fieldLeft + fieldWidth - 400.0, 234.0 - bottom, 234.0 - fieldTop);
+    pls.schr(0, textScale);
     pls.box("bcnst", 100, 2, options.view == View::above ? "bcnstv" : "bc", 100, 2);
     pls.mtex("b", 2.6, 0.5, 0.5, "Stoßparameter in fm");
     if (options.view == View::above) pls.mtex("l", 3.2, 0.5, 0.5, "Flugrichtung in fm");
@@ -549,7 +543,7 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     for (std::size_t i = 0; i < drawing.lines.size(); ++i) {
         const DrawnLine& line = drawing.lines[i];
         texts.push_back(std::to_string(line.number) + "  " + utf8FromCp437(line.setup.particle.name) +
-                        ", p = " + germanNumber(line.setup.p) + " fm" + (line.imprecise ? ", ungenau" : ""));
+                        ", p = " + germanNumber(line.setup.p, "%g") + " fm" + (line.imprecise ? ", ungenau" : ""));
         colours.push_back(screenColour(line.colour));
         styles.push_back(line.imprecise ? impreciseStyle : printStyle(i));
     }
@@ -558,7 +552,8 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     for (const std::string& t : texts) textPointers.push_back(t.c_str());
     const auto n = static_cast<PLINT>(texts.size());
     drawLegend(pls, textPointers, colours, styles, std::vector<PLINT>(n, PL_LEGEND_LINE), std::vector<PLINT>(n, 1),
-               std::vector<const char*>(n, ""), PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.75);
+               std::vector<const char*>(n, ""), PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.75 * textScale);
+    pls.schr(0, 1.0);
 }
 
 std::string writeVectorDrawing(const std::string& path, const char* device, const std::vector<LineRecord>& records,
@@ -575,7 +570,7 @@ std::string writeVectorDrawing(const std::string& path, const char* device, cons
             pls.adv(0);
             drawField(pls, drawing, static_cast<PLFLT>(marginLeft) / width,
                       static_cast<PLFLT>(marginLeft + fieldWidth) / width, static_cast<PLFLT>(marginBottom) / height,
-                      static_cast<PLFLT>(marginBottom + fieldHeight) / height);
+                      static_cast<PLFLT>(marginBottom + fieldHeight) / height, 1.0);
         },
         device, height);
 }

@@ -173,6 +173,12 @@ std::string withDecimalComma(std::string text) {
     return text;
 }
 
+std::string germanNumber(double value, const char* pattern) {
+    std::string text = withDecimalComma(format(pattern, value));
+    if (text.starts_with('-')) text = "−" + text.substr(1);
+    return text;
+}
+
 std::string padLeft(const std::string& text, std::size_t width) {
     const std::size_t w = displayWidth(text);
     return w >= width ? text : std::string(width - w, ' ') + text;

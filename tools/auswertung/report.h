@@ -33,6 +33,9 @@ void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows);
 // A number as printed, with a decimal comma for German text (tables and
 // plots; the CSV keeps its point).
 std::string withDecimalComma(std::string text);
+// A number for German text on paper: printf pattern, decimal comma and a
+// typographic minus.
+std::string germanNumber(double value, const char* pattern);
 
 // Right-aligned in a column of width characters (not bytes: UTF-8).
 std::string padLeft(const std::string& text, std::size_t width);

@@ -44,3 +44,11 @@ lesson demo "$root/tools/demo/lesson.txt" 02-alpha-an-gold.png 04-elektron-an-ku
 "$auswertung" bild "$root/tools/auswertung/testdata/drei-linien.001" "$out/auswertung-bild.png"
 cp "$out/unterricht-1-reihe.png" "$out/auswertung-reihe.png"
 cp "$out/unterricht-4-streuung.png" "$out/auswertung-streuung.png"
+# Arbeitsblatt and Lösungsblatt of each lesson, from its template and the
+# lines the lesson's script saved.
+for sheet in 1:001 2:001 3:002 4:001; do
+    n=${sheet%:*}
+    lines="$run/stunde-$n/Kernflug.${sheet#*:}"
+    "$auswertung" blatt "$here/blatt-$n.txt" "$lines" "$out/unterricht-$n-arbeitsblatt.pdf"
+    "$auswertung" blatt "$here/blatt-$n.txt" "$lines" "$out/unterricht-$n-loesungsblatt.pdf" --loesung
+done

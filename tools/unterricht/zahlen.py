@@ -225,6 +225,17 @@ def nuclei():
     print(f"  Rutherford 1911 (α von RaC, 7,7 MeV): d = {d77:.1f} fm")
 
 
+def thomson():
+    print("Thomson-Atom: Gold, Ladung über eine Kugel von R = 0,1 nm verteilt")
+    # The largest deflection at the sphere's edge, of the order of the
+    # Coulomb force there times the passing time over the momentum:
+    # theta ~ zZ e^2 / (4 pi eps0 R) / (2 T) (Rutherford 1911, section 2).
+    radius = 1e5  # fm
+    for kinetic in (7.7, 9.5):
+        theta = 2 * 79 * COULOMB / radius / (2 * kinetic)
+        print(f"  {kinetic} MeV: höchstens etwa {deg(theta):.4f}°")
+
+
 def share_beyond_90():
     print("Stunde 4: Anteil der 17 Linien (p = −200 … 200 fm), mit |p| gewichtet, über 90°")
     ps = [-200 + 25 * i for i in range(17)]
@@ -241,5 +252,7 @@ if __name__ == "__main__":
     electron_real()
     print()
     nuclei()
+    print()
+    thomson()
     print()
     share_beyond_90()

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -431,6 +432,47 @@ TEST(GeigerMarsdenCommand, TheClassesOwnFiles) {
     const CliRun missing = run({"geiger-marsden", "/nonexistent/Kernflug.001"});
     EXPECT_EQ(missing.status, exitBadInput);
     EXPECT_EQ(missing.out, "");
+}
+
+// The text of a PDF through pdftotext, and its page size through pdfinfo.
+std::string pdfCommand(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+TEST(Blatt, WorksheetAndSolutionOnA4) {
+    test::Fixture folder(false);
+    folder.writeFile("vorlage.txt",
+                     "titel Stunde 1: Ablenkung\naufgabe Lies den Streuwinkel ab.\nloesung Siehe Tabelle.\n"
+                     "spalten nr p winkel rmin\n");
+    const std::string vorlage = folder.path("vorlage.txt").string();
+    const std::string sheet = folder.path("blatt.pdf").string(), solution = folder.path("loesung.pdf").string();
+    ASSERT_EQ(run({"blatt", vorlage, threeLines, sheet}).status, exitDone);
+    ASSERT_EQ(run({"blatt", vorlage, threeLines, solution, "--loesung"}).status, exitDone);
+    EXPECT_NE(pdfCommand("pdfinfo " + sheet).find("595 x 842 pts (A4)"), std::string::npos);
+    const std::string blank = pdfCommand("pdftotext -layout " + sheet + " -");
+    const std::string filled = pdfCommand("pdftotext -layout " + solution + " -");
+    for (const char* both : {"Arbeitsblatt", "Stunde 1: Ablenkung", "Name:", "Datum:", "Lies den Streuwinkel ab.",
+                             "Streuwinkel θ in °", "−100"})
+        EXPECT_NE((std::string(both) == "Arbeitsblatt" ? blank : blank + filled).find(both), std::string::npos) << both;
+    EXPECT_NE(filled.find("Lösungsblatt"), std::string::npos);
+    // The given p is on both; the angle 106,8 and the answer only on the solution.
+    EXPECT_EQ(blank.find("106,8"), std::string::npos) << blank;
+    EXPECT_NE(filled.find("106,8"), std::string::npos) << filled;
+    EXPECT_NE(filled.find("Lösung: Siehe Tabelle."), std::string::npos);
+    EXPECT_EQ(blank.find("Lösung:"), std::string::npos);
+
+    folder.writeFile("kaputt.txt", "titel T\nspalten farbe\n");
+    const CliRun bad = run({"blatt", folder.path("kaputt.txt").string(), threeLines, sheet + "2.pdf"});
+    EXPECT_EQ(bad.status, exitBadInput);
+    EXPECT_NE(bad.err.find("Zeile 2: unbekannte Spalte"), std::string::npos) << bad.err;
+    EXPECT_FALSE(std::filesystem::exists(sheet + "2.pdf"));
+    EXPECT_EQ(run({"blatt", vorlage, threeLines, folder.path("blatt.png").string()}).status, exitBadInput);
 }
 
 // Every pixel of a picture, as 0xRRGGBB.
