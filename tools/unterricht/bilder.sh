@@ -46,9 +46,16 @@ cp "$out/unterricht-1-reihe.png" "$out/auswertung-reihe.png"
 cp "$out/unterricht-4-streuung.png" "$out/auswertung-streuung.png"
 # Arbeitsblatt and Lösungsblatt of each lesson, from its template and the
 # lines the lesson's script saved.
+# cairo writes the time of day into every PDF; a fixed date of the same
+# length keeps the files the same from run to run (and their offsets valid).
+fixed_date() {
+    perl -pi -e 's/CreationDate \(D:\d{14}Z\)/CreationDate (D:20260101000000Z)/' "$1"
+}
 for sheet in 1:001 2:001 3:002 4:001; do
     n=${sheet%:*}
     lines="$run/stunde-$n/Kernflug.${sheet#*:}"
     "$auswertung" blatt "$here/blatt-$n.txt" "$lines" "$out/unterricht-$n-arbeitsblatt.pdf"
     "$auswertung" blatt "$here/blatt-$n.txt" "$lines" "$out/unterricht-$n-loesungsblatt.pdf" --loesung
+    fixed_date "$out/unterricht-$n-arbeitsblatt.pdf"
+    fixed_date "$out/unterricht-$n-loesungsblatt.pdf"
 done
