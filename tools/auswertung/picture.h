@@ -22,6 +22,12 @@ constexpr int fieldTop = 6;
 constexpr int fieldWidth = 467;
 constexpr int fieldHeight = 468;
 
+// Margins of the area alone on paper: ticks left and below, the legend on
+// the right.
+constexpr int printMarginLeft = 44;
+constexpr int printMarginBottom = 12;
+constexpr int printMarginRight = 124;
+
 struct PictureOptions {
     View view = View::above;
     bool fieldOnly = false;  // the drawing area alone, with a scale bar and the axis names

@@ -525,10 +525,11 @@ TEST(Bild, ScaledFieldForPaper) {
     for (int x = 12; x <= 112; ++x) EXPECT_EQ(at(f, w, x, 452), 0x000000u) << x;  // 100 fm = 100 pixels
     EXPECT_EQ(at(s, 640, 12 + 167, 452 + 6), 0x00AAAAu);
 
-    // On paper: no cyan left, yellow darker, the nucleus with a black rim.
+    // On paper: margins for ticks and legend, no cyan left, yellow darker,
+    // the nucleus with a black rim.
     const std::vector<std::uint32_t> p = readRgb(paper, w, h);
-    ASSERT_EQ(w, 934);
-    ASSERT_EQ(h, 936);
+    ASSERT_EQ(w, 2 * (printMarginLeft + 467 + printMarginRight));
+    ASSERT_EQ(h, 2 * (468 + printMarginBottom));
     std::size_t cyan = 0, yellow = 0, white = 0;
     for (std::uint32_t c : p) {
         cyan += c == 0x00AAAA;
@@ -541,7 +542,8 @@ TEST(Bild, ScaledFieldForPaper) {
     std::size_t nucleus = 0, rim = 0;
     for (int y = 234 - 20; y <= 234 + 20; ++y)
         for (int x = 400 - 20; x <= 400 + 20; ++x) {
-            const std::uint32_t before = at(s, 640, x, y), after = at(p, w, 2 * (x - 167), 2 * (y - 6));
+            const std::uint32_t before = at(s, 640, x, y),
+                                after = at(p, w, 2 * (x - 167 + printMarginLeft), 2 * (y - 6));
             if (before == 0xFFFF55) {
                 EXPECT_EQ(after, 0xB08C00u) << x << " " << y;
                 ++nucleus;
@@ -551,6 +553,24 @@ TEST(Bild, ScaledFieldForPaper) {
         }
     EXPECT_GT(nucleus, 600u);  // most of a disc of radius 16
     EXPECT_GT(rim, 80u);       // most of a circle of radius 17
+
+    // Nothing on paper is lighter than luma 150 but the paper itself.
+    for (std::uint32_t c : p) {
+        if (c == 0xFFFFFF) continue;
+        EXPECT_LE(0.299 * (c >> 16) + 0.587 * (c >> 8 & 0xFF) + 0.114 * (c & 0xFF), 150.5) << std::hex << c;
+    }
+    // The blue line (the second) is dashed: of the screen's blue pixels in
+    // the area some are gone on paper, most are still there.
+    std::size_t blueOnScreen = 0, blueOnPaper = 0;
+    for (int y = 6; y < 474; ++y)
+        for (int x = 167; x < 634; ++x)
+            if (at(s, 640, x, y) == 0x0000AA) {
+                ++blueOnScreen;
+                blueOnPaper += at(p, w, 2 * (x - 167 + printMarginLeft), 2 * (y - 6)) == 0x0000AA;
+            }
+    EXPECT_GT(blueOnScreen, 300u);
+    EXPECT_LT(blueOnPaper, blueOnScreen * 9 / 10);
+    EXPECT_GT(blueOnPaper, blueOnScreen / 2);
 }
 
 TEST(Bild, VectorFormsDrawEachLineAsPolylines) {
