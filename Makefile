@@ -108,12 +108,12 @@ deb: deps
 	rm -rf $(DEB_DIR)/src
 	@echo "Package:"; ls $(DEB_DIR)/kernflug_*.deb
 
-# The pictures of the teachers' guide docs/unterricht.md, made again: each
+# Every picture and worksheet of docs/images/ that a script makes: each
 # lesson's script through the headless runner in a folder of its own (its
-# screens and the slot files it saves), then the evaluation tool's plots.
+# screens and the slot files it saves), then the evaluation tool's plots and
+# worksheets. The test Bilder.Aktuell fails until this is run after a change
+# that alters one.
 .PHONY: bilder
-# Every picture and worksheet of docs/images/ that a script makes; the test
-# Bilder.Aktuell fails until this is run after a change that alters one.
 bilder: build
 	LAUF=build/bilder tools/unterricht/bilder.sh build/default docs/images
 	@echo "Pictures in docs/images/:"; ls docs/images
