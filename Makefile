@@ -6,7 +6,8 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev \
             console-setup-linux xvfb xdotool x11-apps x11-utils imagemagick openbox \
             libplplot-dev plplot-driver-cairo \
             dpkg-dev debhelper lintian desktop-file-utils appstream man-db \
-            emscripten python3 chromium chromium-driver python3-selenium clang-format
+            emscripten python3 chromium chromium-driver python3-selenium clang-format \
+            poppler-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
@@ -107,27 +108,15 @@ deb: deps
 	rm -rf $(DEB_DIR)/src
 	@echo "Package:"; ls $(DEB_DIR)/kernflug_*.deb
 
-# The pictures of the teachers' guide docs/unterricht.md, made again: each
+# Every picture and worksheet of docs/images/ that a script makes: each
 # lesson's script through the headless runner in a folder of its own (its
-# screens and the slot files it saves), then the evaluation tool's plots.
+# screens and the slot files it saves), then the evaluation tool's plots and
+# worksheets. The test Bilder.Aktuell fails until this is run after a change
+# that alters one.
 .PHONY: bilder
-BILDER_RUN := build/bilder
-AUSWERTUNG := build/default/tools/auswertung/kernflug-auswertung
 bilder: build
-	@for n in 1 2 3 4; do \
-	  rm -rf $(BILDER_RUN)/stunde-$$n && mkdir -p $(BILDER_RUN)/stunde-$$n && \
-	  cp build/default/data/VGA16.BGI $(BILDER_RUN)/stunde-$$n/ && \
-	  (cd $(BILDER_RUN)/stunde-$$n && ../../default/kernflug-headless ../../../tools/unterricht/stunde-$$n.txt >/dev/null) && \
-	  cp $(BILDER_RUN)/stunde-$$n/unterricht-*.png docs/images/ || exit 1; \
-	done
-	$(AUSWERTUNG) reihe --teilchen alpha --kern Gold --vx 50 --p -231:231:3 --bild docs/images/unterricht-1-reihe.png >/dev/null
-	$(AUSWERTUNG) bild $(BILDER_RUN)/stunde-1/Kernflug.001 docs/images/unterricht-1-blatt.png --nur-feld --druck
-	$(AUSWERTUNG) reihe --teilchen alpha --kern Kupfer --vx 50 --p -231:231:3 --bild docs/images/unterricht-2-reihe-kupfer.png >/dev/null
-	$(AUSWERTUNG) reihe --teilchen elektron --kern Gold --vx 50 --p -231:231:3 --bild docs/images/unterricht-3-reihe-elektron.png >/dev/null
-	$(AUSWERTUNG) streuung --teilchen alpha --kern Gold --vx 50 --bild docs/images/unterricht-4-streuung.png >/dev/null
-	$(AUSWERTUNG) geiger-marsden --bild docs/images/unterricht-4-geiger-marsden.png >/dev/null
-	$(AUSWERTUNG) strahl --bild docs/images/strahl.svg >/dev/null
-	@echo "Pictures in docs/images/:"; ls docs/images/unterricht-*
+	LAUF=build/bilder tools/unterricht/bilder.sh build/default docs/images
+	@echo "Pictures in docs/images/:"; ls docs/images
 
 # The web edition in build/web/ (index.html and its files, kernflug.html in
 # one file), built with Debian's emscripten; its font converter comes from

@@ -277,7 +277,7 @@ class KeyboardLesson(A11yTest):
         table = subprocess.run([AUSWERTUNG, "tabelle", str(folder / "Kernflug.001")], capture_output=True,
                                text=True, check=True).stdout.splitlines()
         row = table[1].split()
-        angle, closest = float(row[10]), float(row[12])
+        angle, closest = float(row[10].replace(",", ".")), float(row[12].replace(",", "."))
         german = lambda v: ("%.1f" % v).replace(".", ",")
         self.assertEqual("Linie 1: α-Teilchen an Gold, Stoßparameter 40 fm, Streuwinkel %s°, kleinster Abstand %s fm"
                       % (german(angle), german(closest)), line_said)

@@ -3,6 +3,8 @@
 kernflug-auswertung on the same files. Run one group: auswertung_tests.py
 GROUP (the CTest tests do that)."""
 import base64
+import csv
+import io
 import json
 import os
 import pathlib
@@ -122,8 +124,8 @@ class AuswertungLikeTheTool(ViewTest):
             german = result["csvGerman"]
             self.assertTrue(german.startswith("\ufeff"))
             back = [[f.replace(",", ".") if re.fullmatch(r"[-+]?\d+(,\d*)?(e[-+]?\d+)?", f) else f
-                     for f in line.split(";")] for line in german[1:].split("\r\n")[:-1]]
-            self.assertEqual(back, [line.split(",") for line in result["csv"].splitlines()], path.name)
+                     for f in row] for row in csv.reader(io.StringIO(german[1:], newline=""), delimiter=";")]
+            self.assertEqual(back, list(csv.reader(io.StringIO(result["csv"]))), path.name)
 
         self.assertEqual(results["lang.001"]["notes"],
                          ["Die Datei enthält 54 Linien; Kernflug lädt nur die ersten 50."])

@@ -126,15 +126,18 @@ void BeamRunner::run(long first, long last, BeamCounts& counts) {
 Foil beamFoil(const NucleusType& nucleus) { return nucleus.z == 47 ? Foil::silver : Foil::gold; }
 
 GeigerMarsdenComparison compareBeamWithGeigerMarsden(const BeamCounts& counts, Foil foil) {
-    ScatteringTable table;
-    constexpr int perBin = beamClasses / angleBins;
+    // A measured angle is compared with the classes phi +- 2.5 degrees, and
+    // every measured angle lies on a class boundary: each class counts at
+    // its middle, as weighted lines, without moving a particle across a
+    // boundary.
+    std::vector<WeightedLine> lines;
     for (int i = 0; i < beamClasses; ++i) {
-        table.simulated[i / perBin] += counts.nucleus[i];
-        table.imprecise[i / perBin] += counts.imprecise[i];
+        const double middle = (i + 0.5) * beamClassDeg;
+        const double precise = counts.nucleus[i] - counts.imprecise[i];
+        if (precise > 0) lines.push_back({middle, precise, false});
+        if (counts.imprecise[i] > 0) lines.push_back({middle, counts.imprecise[i], true});
     }
-    table.shots = static_cast<int>(counts.done);
-    table.totalWeight = counts.done;
-    return compareWithGeigerMarsden(geigerMarsdenTable(foil), table);
+    return compareWithGeigerMarsden(geigerMarsdenTable(foil), lines);
 }
 
 }  // namespace kf

@@ -276,6 +276,7 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
 
     // Right: the counts per 10-degree class, the nucleus beside Thomson's atom.
     const Box right{690, 70, 970, 390};
+    constexpr int angleBins = 18;  // 10-degree classes
     std::array<double, angleBins> nucleus{}, thomson{};
     for (int i = 0; i < beamClasses; ++i) {
         nucleus[i * angleBins / beamClasses] += counts.nucleus[i];

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,6 +23,7 @@
 #include "sim/trajectory.h"
 #include "tools/auswertung/beam.h"
 #include "tools/auswertung/beam_report.h"
+#include "tools/auswertung/field_drawing.h"
 #include "tools/auswertung/file_rows.h"
 #include "tools/auswertung/geiger_marsden.h"
 #include "tools/auswertung/line_evaluation.h"
@@ -37,35 +39,50 @@ const char* const usage =
     "kernflug-auswertung: Zahlen und Bilder zu den Linien von Kernflug\n"
     "\n"
     "Aufruf:\n"
-    "  kernflug-auswertung tabelle DATEI [--csv]\n"
+    "  kernflug-auswertung tabelle DATEI... [--csv]\n"
     "  kernflug-auswertung reihe --teilchen alpha|elektron --kern Kupfer|Silber|Platin|Gold\n"
     "                            --vx V --p VON:BIS:SCHRITT [--csv] [--bild DATEI.png]\n"
+    "  kernflug-auswertung reihe DATEI... [--csv] [--bild DATEI.png]\n"
     "  kernflug-auswertung streuung --teilchen alpha|elektron --kern Kupfer|Silber|Platin|Gold\n"
     "                               --vx V [--csv] [--bild DATEI.png]\n"
-    "  kernflug-auswertung geiger-marsden [--kern Gold|Silber] [--csv] [--bild DATEI.png]\n"
+    "  kernflug-auswertung geiger-marsden [DATEI...] [--kern Gold|Silber] [--csv] [--bild DATEI.png]\n"
     "  kernflug-auswertung bild DATEI AUSGABE.png|.pdf|.svg [--ansicht oben|schraeg]\n"
     "                           [--nur-feld] [--druck] [--skalierung N]\n"
     "  kernflug-auswertung strahl [--teilchen alpha|elektron] [--kern Kupfer|Silber|Platin|Gold]\n"
     "                             [--vx V] [--anzahl N] [--radius R] [--saat S] [--csv]\n"
     "                             [--bild DATEI.svg]\n"
+    "  kernflug-auswertung zusammenfuegen AUSGABE DATEI DATEI...\n"
+    "  kernflug-auswertung blatt VORLAGE DATEI AUSGABE.pdf [--loesung]\n"
     "  kernflug-auswertung --help\n"
     "\n"
     "tabelle   eine Zeile je Linie einer Kernflug-Datei (Kernflug.001 ... Kernflug.009):\n"
     "          Streuwinkel und kleinster Abstand zum Kern für die Linie des Programms\n"
     "          und für die exakte Coulomb-Bahn im selben Zeichenfeld, die Energieänderung\n"
     "          der Simulation, der asymptotische Rutherford-Winkel und daneben die realen\n"
-    "          Werte: Winkel und kleinster Abstand eines echten Teilchens mit der angezeigten\n"
-    "          Energie und demselben p (e²/4πε₀ = 1,44 MeV·fm).\n"
-    "reihe     dieselben Spalten für eine Reihe von Stoßparametern p (in fm, -231 bis 231);\n"
+    "          Werte: Winkel und kleinster Abstand eines echten α-Teilchens mit der\n"
+    "          angezeigten Energie und demselben p (e²/4πε₀ = 1,44 MeV·fm); ein echtes\n"
+    "          Elektron hat keine Bahn (—, dazu λ und η in einer Anmerkung).\n"
+    "          Mehrere Dateien (die Rechner einer Klasse): jede mit ihrem eigenen Kern.\n"
+    "reihe     dieselben Spalten für eine Reihe von Stoßparametern p (in fm, -231 bis 231)\n"
+    "          oder für die Linien der Dateien (gleiches Teilchen, gleicher Kern, gleiches vx);\n"
     "          --bild zeichnet den Streuwinkel über p.\n"
     "streuung  ein Strahl von p = -231 bis 231 fm in Schritten von 0,5 fm, jeder Schuss mit |p|\n"
     "          gewichtet (ein runder Strahl): Anzahl je 10°-Klasse neben dem\n"
     "          1/sin^4(θ/2)-Gesetz und den realen Winkeln; --bild zeichnet das Histogramm.\n"
     "geiger-marsden\n"
-    "          die Szintillationen von Geiger und Marsden 1913 (Phil. Mag. 25, 604) für Gold\n"
-    "          (Vorgabe) oder Silber: Winkel, Anzahl, Anzahl mal sin^4(φ/2), daneben das\n"
+    "          die Zählraten von Geiger und Marsden 1913 (Phil. Mag. 25, 604) für Gold\n"
+    "          (Vorgabe) oder Silber: Winkel, Zählrate, Zählrate mal sin^4(φ/2), daneben das\n"
     "          angepasste 1/sin^4(φ/2)-Gesetz und der Strahl des Programms (α-Teilchen,\n"
-    "          vx 50 %) je Raumwinkel; --bild zeichnet alle drei mit logarithmischer Achse.\n"
+    "          vx 50 %) oder die Linien der angegebenen Dateien, jede mit |p| gewichtet,\n"
+    "          gezählt in φ ± 2,5° und durch den Raumwinkel geteilt; die Faktoren sind von\n"
+    "          30° bis 150° angepasst. --bild zeichnet alles mit logarithmischer Achse.\n"
+    "zusammenfuegen\n"
+    "          schreibt die Linien mehrerer Dateien in eine Datei, die Kernflug laden kann;\n"
+    "          nur für Dateien mit demselben Kern und höchstens 50 Linien zusammen (Kernflug\n"
+    "          nimmt den Kern einer Datei aus ihrer ersten Linie).\n"
+    "blatt     ein Arbeitsblatt (A4, PDF) aus einer Vorlage (tools/unterricht/blatt-N.txt):\n"
+    "          Titel, Name und Datum, die Zeichnung der Datei für Papier, die Aufgaben und\n"
+    "          eine Tabelle zum Ausfüllen; --loesung füllt sie aus und setzt die Lösungen dazu.\n"
     "bild      die Zeichnung, wie Kernflug sie nach dem Laden der Datei zeigt, als PNG;\n"
     "          endet AUSGABE auf .pdf oder .svg, als Vektorbild des Zeichenfelds (jede Linie\n"
     "          ein Linienzug durch die Rechenpunkte des Programms, 1 fm = 1 pt).\n"
@@ -79,8 +96,10 @@ const char* const usage =
     "Optionen von bild:\n"
     "  --nur-feld       nur das Zeichenfeld (467 x 468 Punkte) mit Maßstab in fm und den\n"
     "                   Namen der Achsen.\n"
-    "  --druck          für Papier: weiß statt türkis, Weiß, Gelb und Hellgrau dunkler,\n"
-    "                   der Kern mit schwarzem Rand.\n"
+    "  --druck          für Papier: weiß statt türkis, helle Farben dunkler (keine Linie\n"
+    "                   heller als 60 % Grau), der Kern mit schwarzem Rand, Achsen mit\n"
+    "                   Teilung in fm, eine Legende, jede Linie mit eigenem Strichmuster\n"
+    "                   und ihrer Nummer, ungenaue Linien gepunktet.\n"
     "  --skalierung N   jeder Punkt als N x N Punkte (N von 1 bis 8), nur für PNG.\n"
     "\n"
     "--vx ist die Anfangsgeschwindigkeit in Prozent von 3,0E7 m/s (1 bis 100).\n"
@@ -172,6 +191,12 @@ std::optional<double> parseNumber(std::string text) {
     const double value = std::strtod(text.c_str(), &end);
     if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+std::string fixedText(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
 }
 
 std::string lowered(std::string text) {
@@ -300,10 +325,43 @@ void warnAboutStrangeValues(const LoadedFile& file, const std::vector<TableRow>&
         err << "Hinweis: " << quoted(path) << " nennt den Kern Z = " << int{file.records.front().z}
             << ", den Kernflug nicht kennt (29, 47, 78 oder 79); Kernflug rechnet mit dieser Kernladung, "
                "zeichnet den Kern aber wie Gold. Die realen Werte fehlen (—).\n";
+    // Files put end to end (cat a b > c) keep every record's own Z, but
+    // the program takes the nucleus of the first for all of them.
+    for (const LineRecord& r : file.records)
+        if (r.z != file.records.front().z && r.vx != 0.0) {
+            err << "Hinweis: " << quoted(path)
+                << " enthält Linien für verschiedene Kerne (Z = " << int{file.records.front().z}
+                << " und Z = " << int{r.z}
+                << "); Kernflug nimmt den Kern aus der ersten Linie und zeigt alle Linien an diesem Kern, so auch "
+                   "diese Tabelle. Dateien nicht aneinanderhängen, sondern einzeln angeben.\n";
+            break;
+        }
     for (const TableRow& row : rows)
         if (hasNonFinite(row))
             err << "Hinweis: Linie " << row.number
                 << " ergibt Werte, die keine endlichen Zahlen sind; sie stehen als —.\n";
+}
+
+struct FileLines {
+    std::string path;
+    LoadedFile file;
+    std::vector<TableRow> rows;
+};
+
+// Several files, as from the computers of a class: each keeps the nucleus
+// of its own first record.
+std::vector<FileLines> loadFiles(FileSystem& files, const std::vector<std::string>& paths, std::ostream& err) {
+    std::vector<FileLines> loaded;
+    for (const std::string& path : paths) {
+        FileLines f{path, loadFile(files, path), {}};
+        f.rows = rowsOfRecords(f.file.records);
+        loaded.push_back(std::move(f));
+    }
+    for (const FileLines& f : loaded) {
+        warnAboutLongFile(f.file, f.path, err);
+        warnAboutStrangeValues(f.file, f.rows, f.path, err);
+    }
+    return loaded;
 }
 
 // The colours the program would give these lines drawn one after another
@@ -326,7 +384,7 @@ std::string beamTitle(const char* what, const ParticleType& particle, const Nucl
     char energy[64];
     std::snprintf(energy, sizeof energy, "vx = %g %% (E = %.3f MeV)", vx, vx * energyFactor(particle) / 10.0);
     return std::string(what) + ": " + utf8FromCp437(particle.name) + " an " + utf8FromCp437(nucleus.name) + ", " +
-           energy;
+           withDecimalComma(energy);
 }
 
 void writePlotOrFail(const std::string& message) {
@@ -335,12 +393,67 @@ void writePlotOrFail(const std::string& message) {
 
 int commandTable(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err, FileSystem& files) {
     const Arguments args = parseArguments(argv, 1, {{}, {"csv"}});
-    expectPositional(args, 1, "Es fehlt die Datei: kernflug-auswertung tabelle DATEI [--csv]");
-    const std::string& path = args.positional[0];
-    const LoadedFile file = loadFile(files, path);
-    const std::vector<TableRow> rows = rowsOfRecords(file.records);
-    warnAboutLongFile(file, path, err);
-    warnAboutStrangeValues(file, rows, path, err);
+    if (args.positional.empty()) throw BadInput{"Es fehlt die Datei: kernflug-auswertung tabelle DATEI... [--csv]"};
+    std::vector<FileLines> loaded = loadFiles(files, args.positional, err);
+    if (loaded.size() == 1) {
+        if (args.flag("csv"))
+            writeLineCsv(out, loaded[0].rows);
+        else
+            writeLineTable(out, loaded[0].rows);
+        return exitDone;
+    }
+    // Several computers of a class: one table each in the text, one CSV
+    // with the file in its last column.
+    if (args.flag("csv")) {
+        std::vector<TableRow> all;
+        for (FileLines& f : loaded)
+            for (TableRow& row : f.rows) {
+                row.file = f.path;
+                all.push_back(std::move(row));
+            }
+        writeLineCsv(out, all);
+        return exitDone;
+    }
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        out << (i ? "\n" : "") << "Datei " << quoted(loaded[i].path) << ":\n";
+        writeLineTable(out, loaded[i].rows);
+    }
+    return exitDone;
+}
+
+// The lines of several files as one series over p: they must share
+// particle, nucleus and vx, or the curve would join different physics.
+int seriesOfFiles(const Arguments& args, std::ostream& out, std::ostream& err, FileSystem& files) {
+    for (const char* option : {"teilchen", "kern", "vx", "p"})
+        if (args.value(option))
+            throw BadInput{std::string("--") + option +
+                           " gilt nicht mit Dateien: die Linien bringen Teilchen, Kern, vx und p selbst mit."};
+    const std::string png = checkedPngPath(args);
+    std::vector<TableRow> rows;
+    for (FileLines& f : loadFiles(files, args.positional, err))
+        for (TableRow& row : f.rows)
+            if (row.evaluation) {
+                row.file = args.positional.size() > 1 ? f.path : "";
+                rows.push_back(std::move(row));
+            }
+    if (rows.empty()) throw BadInput{"Die Dateien enthalten keine gezeichnete Linie."};
+    const LineSetup& first = rows.front().setup;
+    for (const TableRow& row : rows)
+        if (row.setup.particle.charge != first.particle.charge || row.setup.nucleus.z != first.nucleus.z ||
+            row.setup.vx != first.vx)
+            throw BadInput{"Die Linien gehören nicht zu einer Reihe: " + utf8FromCp437(first.particle.name) + " an " +
+                           utf8FromCp437(first.nucleus.name) + " mit vx " + withDecimalComma(fixedText(first.vx)) +
+                           " %, aber auch " + utf8FromCp437(row.setup.particle.name) + " an " +
+                           utf8FromCp437(row.setup.nucleus.name) + " mit vx " +
+                           withDecimalComma(fixedText(row.setup.vx)) +
+                           " %. Für verschiedene Kerne, Teilchen oder vx: eine Reihe je Gruppe von Dateien."};
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const TableRow& a, const TableRow& b) { return a.setup.p < b.setup.p; });
+    if (!png.empty()) {
+        std::vector<LineEvaluation> lines;
+        for (const TableRow& row : rows) lines.push_back(*row.evaluation);
+        writePlotOrFail(plotAnglesOverP(png, beamTitle("Streuwinkel", first.particle, first.nucleus, first.vx), lines));
+    }
     if (args.flag("csv"))
         writeLineCsv(out, rows);
     else
@@ -348,9 +461,9 @@ int commandTable(const std::vector<std::string>& argv, std::ostream& out, std::o
     return exitDone;
 }
 
-int commandSeries(const std::vector<std::string>& argv, std::ostream& out) {
+int commandSeries(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err, FileSystem& files) {
     const Arguments args = parseArguments(argv, 1, {{"teilchen", "kern", "vx", "p", "bild"}, {"csv"}});
-    expectPositional(args, 0, "");
+    if (!args.positional.empty()) return seriesOfFiles(args, out, err, files);
     const ParticleType particle = parseParticle(args.required("teilchen"));
     const NucleusType nucleus = parseNucleus(args.required("kern"));
     const double vx = parseVx(args.required("vx"));
@@ -363,7 +476,7 @@ int commandSeries(const std::vector<std::string>& argv, std::ostream& out) {
     const std::vector<int> colours = lineColours(nucleus, lines.size());
     std::vector<TableRow> rows;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        rows.push_back({static_cast<int>(i + 1), colours[i], lines[i].setup, lines[i]});
+        rows.push_back({static_cast<int>(i + 1), colours[i], lines[i].setup, lines[i], {}});
 
     if (!png.empty()) writePlotOrFail(plotAnglesOverP(png, beamTitle("Streuwinkel", particle, nucleus, vx), lines));
     if (args.flag("csv"))
@@ -379,9 +492,23 @@ ScatteringTable beamTable(const ParticleType& particle, const NucleusType& nucle
     return scatteringTable(evaluateLines(setups));
 }
 
-int commandGeigerMarsden(const std::vector<std::string>& argv, std::ostream& out) {
+// The program's start value: the beam is the model's, not theirs. Finer
+// than the streuung beam, so that a class of 5 degrees at 150 degrees
+// still holds many lines.
+constexpr double geigerMarsdenVx = 50.0;
+constexpr double geigerMarsdenStepFm = 0.05;
+
+std::vector<LineEvaluation> geigerMarsdenBeam(const NucleusType& nucleus) {
+    std::vector<LineSetup> setups;
+    const int steps = static_cast<int>(std::lround(2 * pLimit / geigerMarsdenStepFm));
+    for (int i = 0; i <= steps; ++i)
+        setups.push_back({particleTable(2), nucleus, geigerMarsdenVx, -pLimit + geigerMarsdenStepFm * i, 1.0});
+    return evaluateLines(setups);
+}
+
+int commandGeigerMarsden(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
+                         FileSystem& files) {
     const Arguments args = parseArguments(argv, 1, {{"kern", "bild"}, {"csv"}});
-    expectPositional(args, 0, "");
     Foil foil = Foil::gold;
     if (const auto name = args.value("kern")) {
         const std::string n = lowered(*name);
@@ -392,18 +519,33 @@ int commandGeigerMarsden(const std::vector<std::string>& argv, std::ostream& out
     }
     const std::string png = checkedPngPath(args);
     const NucleusType& nucleus = nucleusTable(foil == Foil::gold ? 4 : 2);
-    // The program's start value: the beam is the model's, not theirs.
-    constexpr double beamVx = 50.0;
-    const GeigerMarsdenComparison comparison =
-        compareWithGeigerMarsden(geigerMarsdenTable(foil), beamTable(particleTable(2), nucleus, beamVx));
     const std::string foilName = utf8FromCp437(nucleus.name);
+
+    std::vector<LineEvaluation> lines;
+    std::string beamText;
+    if (args.positional.empty()) {
+        lines = geigerMarsdenBeam(nucleus);
+        beamText =
+            "Strahl des α-Teilchens an " + foilName + ", vx 50 %, p von −231 bis 231 fm in Schritten von 0,05 fm";
+    } else {
+        // Each file with the nucleus its own first record gives it, as the
+        // program would show it on the computer it came from.
+        // Their table is for alpha particles; electron lines are left out.
+        for (const FileLines& file : loadFiles(files, args.positional, err))
+            for (const TableRow& row : file.rows)
+                if (row.evaluation && row.setup.particle.charge != -1) lines.push_back(*row.evaluation);
+        beamText = "die α-Linien aus " + std::to_string(args.positional.size()) +
+                   (args.positional.size() == 1 ? " Datei" : " Dateien");
+    }
+    const GeigerMarsdenComparison comparison =
+        compareWithGeigerMarsden(geigerMarsdenTable(foil), roundBeamLines(lines));
     if (!png.empty())
         writePlotOrFail(plotGeigerMarsden(
             png, "Geiger und Marsden 1913, " + foilName + ", neben Rutherford und dem Programm", comparison));
     if (args.flag("csv"))
         writeGeigerMarsdenCsv(out, comparison);
     else
-        writeGeigerMarsdenTable(out, foilName.c_str(), comparison);
+        writeGeigerMarsdenTable(out, foilName.c_str(), beamText, comparison);
     return exitDone;
 }
 
@@ -422,6 +564,49 @@ int commandScattering(const std::vector<std::string>& argv, std::ostream& out) {
         writeScatteringCsv(out, table);
     else
         writeScatteringTable(out, table);
+    return exitDone;
+}
+
+std::string nucleusName(int z) {
+    const auto known = nucleusForZ(z);
+    return known ? utf8FromCp437(known->name) : "Z = " + std::to_string(z);
+}
+
+// The lines of several computers in one slot file, to load and show on one
+// screen. The program takes one nucleus for a whole file, so lines of
+// different nuclei would all be shown at the first one: such a merge is
+// refused, not written.
+int commandMerge(const std::vector<std::string>& argv, FileSystem& files) {
+    const Arguments args = parseArguments(argv, 1, {{}, {}});
+    if (args.positional.size() < 3)
+        throw BadInput{"Es fehlen Angaben: kernflug-auswertung zusammenfuegen AUSGABE DATEI DATEI..."};
+    const std::string& output = args.positional[0];
+    std::vector<LineRecord> records;
+    std::optional<int> z;
+    std::string firstPath;
+    for (std::size_t i = 1; i < args.positional.size(); ++i) {
+        const std::string& path = args.positional[i];
+        const LoadedFile file = loadFile(files, path);
+        for (const LineRecord& r : file.records) {
+            if (r.vx == 0.0) continue;  // an empty slot draws nothing
+            if (!z) {
+                z = r.z;
+                firstPath = path;
+            } else if (r.z != *z) {
+                throw BadInput{"Nicht zusammengefügt: " + quoted(firstPath) + " hat Linien an " + nucleusName(*z) +
+                               ", " + quoted(path) + " an " + nucleusName(r.z) +
+                               ". Kernflug nimmt den Kern aus der ersten Linie einer Datei und zeigte alle Linien an " +
+                               nucleusName(*z) + ". Für verschiedene Kerne: kernflug-auswertung tabelle DATEI..."};
+            }
+            records.push_back(r);
+        }
+    }
+    if (records.size() > maxLoadedRecords)
+        throw BadInput{"Nicht zusammengefügt: das wären " + std::to_string(records.size()) +
+                       " Linien; Kernflug lädt höchstens " + std::to_string(maxLoadedRecords) + "."};
+    if (records.empty()) throw BadInput{"Nicht zusammengefügt: die Dateien enthalten keine gezeichnete Linie."};
+    if (!saveSlotFile(files, output, records).ok())
+        throw OutputFailed{"Die Datei " + quoted(output) + " konnte nicht geschrieben werden."};
     return exitDone;
 }
 
@@ -518,6 +703,32 @@ int commandPicture(const std::vector<std::string>& argv, std::ostream& err, File
     return exitDone;
 }
 
+// A worksheet or its solution sheet for a lesson: the template's tasks and
+// the drawing and table of the class's slot file.
+int commandWorksheet(const std::vector<std::string>& argv, std::ostream& err, FileSystem& files) {
+    const Arguments args = parseArguments(argv, 1, {{}, {"loesung"}});
+    expectPositional(args, 3, "Es fehlen Angaben: kernflug-auswertung blatt VORLAGE DATEI AUSGABE.pdf [--loesung]");
+    const std::string &templatePath = args.positional[0], &path = args.positional[1], &output = args.positional[2];
+    if (!endsWith(output, ".pdf")) throw BadInput{"Das Blatt wird als PDF geschrieben: " + quoted(output) + "."};
+    std::ifstream in(templatePath, std::ios::binary);
+    if (!in) throw BadInput{"Die Vorlage " + quoted(templatePath) + " kann nicht gelesen werden."};
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const WorksheetParse parsed = parseWorksheet(text);
+    if (!parsed.sheet) throw BadInput{"Die Vorlage " + quoted(templatePath) + ": " + parsed.error};
+    const LoadedFile file = loadFile(files, path);
+    const std::vector<TableRow> rows = rowsOfRecords(file.records);
+    std::vector<TableRow> drawn;
+    for (const TableRow& row : rows)
+        if (row.evaluation) drawn.push_back(row);
+    PictureOptions options;
+    options.fieldOnly = true;
+    options.print = true;
+    writePlotOrFail(
+        writeWorksheet(output, *parsed.sheet, prepareFieldDrawing(file.records, options), drawn, args.flag("loesung")));
+    warnAboutLongFile(file, path, err);
+    return exitDone;
+}
+
 }  // namespace
 
 int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FileSystem& files) {
@@ -531,26 +742,32 @@ int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::
     std::ostringstream buffer;
     try {
         if (args.empty())
-            throw BadInput{"Es fehlt ein Befehl: tabelle, reihe, streuung, geiger-marsden, bild oder strahl."};
+            throw BadInput{
+                "Es fehlt ein Befehl: tabelle, reihe, streuung, geiger-marsden, bild, strahl, blatt oder "
+                "zusammenfuegen."};
         const std::string& command = args[0];
         int status = exitDone;
         if (command == "tabelle")
             status = commandTable(args, buffer, err, files);
         else if (command == "reihe")
-            status = commandSeries(args, buffer);
+            status = commandSeries(args, buffer, err, files);
         else if (command == "streuung")
             status = commandScattering(args, buffer);
         else if (command == "bild")
             status = commandPicture(args, err, files);
         else if (command == "geiger-marsden")
-            status = commandGeigerMarsden(args, buffer);
+            status = commandGeigerMarsden(args, buffer, err, files);
         else if (command == "strahl")
             status = commandBeam(args, buffer);
+        else if (command == "zusammenfuegen")
+            status = commandMerge(args, files);
+        else if (command == "blatt")
+            status = commandWorksheet(args, err, files);
         else if (command.starts_with("--"))
             throw BadInput{"Unbekannte Option " + quoted(command) + "."};
         else
             throw BadInput{"Unbekannter Befehl " + quoted(command) +
-                           " (tabelle, reihe, streuung, geiger-marsden, bild oder strahl)."};
+                           " (tabelle, reihe, streuung, geiger-marsden, bild, strahl, blatt oder zusammenfuegen)."};
         out << buffer.str();
         return status;
     } catch (const BadInput& bad) {

@@ -12,6 +12,20 @@
 
 namespace kf {
 
+namespace {
+
+// One pass of the integrator, resumable: a run starts its depth
+// coordinate from the scene depth, and in the oblique view each pass's
+// depth takes in the one before, so the next call must start from where
+// this one ended.
+TraceResult traceStep(App& app) {
+    const TraceResult pass = traceTrajectory(app, 1);
+    app.sim.sceneDepth = app.sim.viewW;
+    return pass;
+}
+
+}  // namespace
+
 bool isImprecise(const SimulatedLine& line) { return !(std::fabs(line.energyChange) <= impreciseEnergyChange); }
 
 LineEvaluation evaluateLine(const LineSetup& setup) {
@@ -40,7 +54,11 @@ LineEvaluation evaluateLine(const LineSetup& setup) {
 
     const double speed = std::hypot(start.velocity.along, start.velocity.across);
     result.rutherfordDeg = rutherfordAngleDeg(start.k, speed, start.position.across);
-    if (nucleusForZ(setup.nucleus.z)) result.real = realOrbit(setup.particle, setup.nucleus.z, result.ekin, setup.p);
+    result.classical = hasClassicalOrbit(setup.particle);
+    if (nucleusForZ(setup.nucleus.z)) {
+        result.wave = waveMeasures(setup.particle, setup.nucleus.z, result.ekin);
+        if (result.classical) result.real = realOrbit(setup.particle, setup.nucleus.z, result.ekin, setup.p);
+    }
     return result;
 }
 
@@ -68,7 +86,7 @@ std::vector<ScreenPoint> integratorPoints(const LineSetup& setup, int viewAngleD
     // Each pass plots what the pass before it computed, so the point left
     // in the state after a pass is drawn only if the run goes on.
     for (long passes = 1;; ++passes) {
-        const TraceResult pass = traceTrajectory(app, 1);
+        const TraceResult pass = traceStep(app);
         if (pass.end != TraceEnd::passLimit || passes >= maxTracePasses) break;
         points.push_back({10.0 * s.viewV + 400.0, 234.0 - 10.0 * s.viewW});
     }

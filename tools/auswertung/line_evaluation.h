@@ -39,8 +39,11 @@ struct LineEvaluation {
     ExactLine exact;
     double rutherfordDeg = 0.0;
     // A real projectile at the displayed energy and p; empty for a nucleus
-    // the program does not know (a file may carry any atomic number).
+    // the program does not know (a file may carry any atomic number) and
+    // for the electron, which has no classical orbit (see wave).
     std::optional<RealOrbit> real;
+    std::optional<WaveMeasures> wave;  // for a known nucleus
+    bool classical = true;             // the particle has a classical orbit at all
 };
 
 // Above this relative energy error a line is marked "ungenau": the fixed

@@ -224,12 +224,11 @@ std::string ClassFiles::geigerMarsden(Foil foil) const {
         notes.push_back("Unter den Dateien ist keine Linie eines α-Teilchens an " + foilName + ".");
         return json.raw("notes", jsonList(notes)).done();
     }
-    const GeigerMarsdenComparison comparison =
-        compareWithGeigerMarsden(geigerMarsdenTable(foil), scatteringTable(used));
+    const GeigerMarsdenComparison comparison = compareWithGeigerMarsden(geigerMarsdenTable(foil), roundBeamLines(used));
     std::string rows = "[";
     for (std::size_t i = 0; i < comparison.rows.size(); ++i) {
         const GeigerMarsdenRow& row = comparison.rows[i];
-        const std::string cls = std::to_string(row.beamClass * 10) + "–" + std::to_string(row.beamClass * 10 + 10);
+        const std::string cls = withDecimalComma(row.classFromDeg, "%g") + "–" + withDecimalComma(row.classToDeg, "%g");
         rows +=
             (i ? "," : "") + jsonList({withDecimalComma(row.measured.angleDeg, "%g"), shownCount(row.measured.counts),
                                        shownCount(row.countsSin4), shownCount(row.law), cls,
@@ -238,11 +237,13 @@ std::string ClassFiles::geigerMarsden(Foil foil) const {
     rows += "]";
     notes.push_back(std::to_string(used.size()) + " Linien von α-Teilchen an " + foilName + " aus " +
                     std::to_string(filesUsed) + (filesUsed == 1 ? " Datei" : " Dateien") +
-                    ", jede mit |p| in fm gewichtet (ein runder Strahl), in 10°-Klassen gezählt; jede Klasse durch "
-                    "ihren Raumwinkel 2π(cos φ₁ − cos φ₂) geteilt und mit einem Faktor B = " +
-                    shownCount(comparison.beamFactor) + " angepasst. Eine Klasse ohne Linie bleibt leer (—).");
+                    ", jede mit |p| in fm gewichtet (ein runder Strahl), je gemessenem Winkel φ in der Klasse φ ± 2,5° "
+                    "gezählt; jede Klasse durch ihren Raumwinkel 2π(cos φ₁ − cos φ₂) geteilt und mit einem Faktor "
+                    "B = " +
+                    shownCount(comparison.beamFactor) +
+                    " angepasst, über 30° bis 150°. Eine Klasse ohne Linie bleibt leer (—).");
     notes.push_back("Rutherford: A / sin⁴(φ/2) mit A = " + shownCount(comparison.lawFactor) +
-                    " (ein Faktor, kleinste Quadrate der Logarithmen).");
+                    " (ein Faktor über 30° bis 150°, kleinste Quadrate der Logarithmen).");
     if (others > 0)
         notes.push_back(std::to_string(others) + (others == 1 ? " andere Linie" : " andere Linien") +
                         " (Elektronen oder andere Kerne) nicht gezählt.");

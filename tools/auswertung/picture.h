@@ -22,6 +22,12 @@ constexpr int fieldTop = 6;
 constexpr int fieldWidth = 467;
 constexpr int fieldHeight = 468;
 
+// Margins of the area alone on paper: ticks left and below, the legend on
+// the right.
+constexpr int printMarginLeft = 44;
+constexpr int printMarginBottom = 12;
+constexpr int printMarginRight = 124;
+
 struct PictureOptions {
     View view = View::above;
     bool fieldOnly = false;  // the drawing area alone, with a scale bar and the axis names
@@ -35,6 +41,14 @@ struct Picture {
     int height = 0;
     std::vector<std::uint32_t> palette;  // 0xRRGGBB per index
 };
+
+// The colour a palette index takes on paper (0xRRGGBB): the cyan
+// background white, and every colour brighter than luma 150 of 255 (white,
+// yellow, light grey, light green, light cyan, light magenta) darker, so
+// that no line is lighter than 60 % grey on white.
+std::uint32_t printRgb(int index);
+constexpr int printLumaLimit = 150;
+int luma(std::uint32_t rgb);  // 0.299 R + 0.587 G + 0.114 B, rounded
 
 Picture renderPicture(const std::vector<LineRecord>& records, const PictureOptions& options);
 

@@ -17,6 +17,8 @@
 
 #include "files/slot_format.h"
 #include "platform/surface.h"
+#include "platform/text.h"
+#include "tools/auswertung/field_drawing.h"
 
 namespace kf {
 
@@ -99,15 +101,15 @@ std::string writePlot(const std::string& path, int width, const std::function<vo
 
 void drawLegend(plstream& pls, std::vector<const char*> texts, std::vector<PLINT> colours, std::vector<PLINT> styles,
                 std::vector<PLINT> options, std::vector<PLINT> symbolNumbers, std::vector<const char*> symbols,
-                PLINT position) {
+                PLINT position, PLFLT textScale = 1.0) {
     const auto n = static_cast<PLINT>(texts.size());
     std::vector<PLFLT> widths(n, 2.0), scales(n, 0.7);
     std::vector<PLINT> textColours(n, black), patterns(n, 0);
     std::vector<PLFLT> boxScales(n, 0.8), boxWidths(n, 1.0);
     PLFLT legendWidth = 0, legendHeight = 0;
     pls.legend(&legendWidth, &legendHeight, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-               position | PL_POSITION_VIEWPORT, 0.02, 0.02, 0.06, white, black, 1, 0, 0, n, options.data(), 0.6, 1.0,
-               2.0, 0.0, textColours.data(), texts.data(), colours.data(), patterns.data(), boxScales.data(),
+               position | PL_POSITION_VIEWPORT, 0.02, 0.02, 0.06, white, black, 1, 0, 0, n, options.data(), 0.6,
+               textScale, 2.0, 0.0, textColours.data(), texts.data(), colours.data(), patterns.data(), boxScales.data(),
                boxWidths.data(), colours.data(), styles.data(), widths.data(), colours.data(), scales.data(),
                symbolNumbers.data(), symbols.data());
 }
@@ -275,8 +277,8 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
         angles.push_back(row.measured.angleDeg);
         logCounts.push_back(std::log10(row.measured.counts));
         include(row.measured.counts);
+        if (row.beam) include(*row.beam);
     }
-    for (int i = 0; i < angleBins; ++i) include(comparison.beamFactor * comparison.beamPerSolidAngle[i]);
     if (!std::isfinite(lowest)) lowest = 1;
     const PLFLT yMin = std::floor(std::log10(lowest)) - 0.2;
     const PLFLT yMax = std::ceil(std::log10(highest) + 0.3);
@@ -292,41 +294,49 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
     return writePlot(path, 1000, [&](plstream& pls) {
         pls.col0(black);
         pls.env(0, 180, yMin, yMax, 0, 20);
-        pls.lab("Streuwinkel φ in Grad", "Anzahl je Raumwinkel", title.c_str());
-        bool anyImprecise = false;
-        for (int i = 0; i < angleBins; ++i) {
-            const double v = comparison.beamFactor * comparison.beamPerSolidAngle[i];
-            if (!(v > 0)) continue;
-            const bool imprecise = std::any_of(comparison.rows.begin(), comparison.rows.end(),
-                                               [&](const auto& r) { return r.beamClass == i && r.beamImprecise; });
-            anyImprecise = anyImprecise || imprecise;
-            const PLFLT xs[2] = {i * binWidthDeg, (i + 1) * binWidthDeg};
-            const PLFLT ys[2] = {std::log10(v), std::log10(v)};
-            pls.col0(imprecise ? orange : blue);
-            pls.width(3.0);
-            pls.line(2, xs, ys);
-        }
+        pls.lab("Streuwinkel φ in Grad", "Zählrate je Raumwinkel (relativ)", title.c_str());
         pls.col0(red);
         pls.width(2.0);
         if (!curveX.empty()) pls.line(static_cast<PLINT>(curveX.size()), curveX.data(), curveY.data());
-        pls.col0(black);
+        // The program's value at each measured angle, as a bar across the
+        // class it was counted in.
+        bool anyImprecise = false;
+        std::vector<PLFLT> bx, by, ix, iy;
+        for (const GeigerMarsdenRow& row : comparison.rows) {
+            if (!row.beam) continue;
+            anyImprecise = anyImprecise || row.beamImprecise;
+            const PLFLT y = std::log10(*row.beam);
+            const PLFLT xs[2] = {row.classFromDeg, row.classToDeg}, ys[2] = {y, y};
+            pls.col0(row.beamImprecise ? orange : blue);
+            pls.width(3.0);
+            pls.line(2, xs, ys);
+            (row.beamImprecise ? ix : bx).push_back(row.measured.angleDeg);
+            (row.beamImprecise ? iy : by).push_back(y);
+        }
         pls.width(1.0);
+        pls.ssym(0, 1.3);
+        pls.col0(blue);
+        if (!bx.empty()) pls.poin(static_cast<PLINT>(bx.size()), bx.data(), by.data(), 6);
+        pls.col0(orange);
+        if (!ix.empty()) pls.poin(static_cast<PLINT>(ix.size()), ix.data(), iy.data(), 6);
+        pls.col0(black);
         pls.ssym(0, 1.6);
         if (!angles.empty()) pls.poin(static_cast<PLINT>(angles.size()), angles.data(), logCounts.data(), 17);
         pls.ssym(0, 1.0);
         pls.box("bcst", 0, 0, "bcstl", 0, 0);
-        std::vector<const char*> texts = {"Geiger und Marsden 1913", "Rutherford A/sin#u4#d(φ/2), angepasst",
-                                          "Programm: Strahl je Raumwinkel, angepasst"};
+        std::vector<const char*> texts = {"Geiger und Marsden 1913", "Rutherford A/sin#u4#d(φ/2), angepasst 30°–150°",
+                                          "Programm: Linien in φ ± 2,5° je Raumwinkel, angepasst"};
         std::vector<PLINT> colours = {black, red, blue}, styles = {1, 1, 1},
-                           options = {PL_LEGEND_SYMBOL, PL_LEGEND_LINE, PL_LEGEND_LINE}, numbers = {1, 1, 1};
-        std::vector<const char*> symbols = {"#(850)", "", ""};
+                           options = {PL_LEGEND_SYMBOL, PL_LEGEND_LINE, PL_LEGEND_LINE | PL_LEGEND_SYMBOL},
+                           numbers = {1, 1, 1};
+        std::vector<const char*> symbols = {"#(850)", "", "#(225)"};
         if (anyImprecise) {
             texts.push_back("Programm, Klasse mit ungenauen Linien");
             colours.push_back(orange);
             styles.push_back(1);
-            options.push_back(PL_LEGEND_LINE);
+            options.push_back(PL_LEGEND_LINE | PL_LEGEND_SYMBOL);
             numbers.push_back(1);
-            symbols.push_back("");
+            symbols.push_back("#(225)");
         }
         drawLegend(pls, texts, colours, styles, options, numbers, symbols,
                    PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE);
@@ -335,9 +345,14 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
 
 namespace {
 
+// The program plots points, not lines: where one pass moves farther than
+// this (in pixels), the screen shows separate dots, and so the polyline
+// breaks there instead of drawing a straight stroke the screen never shows.
+constexpr double jumpLimit = 3.0;
+
 // Where a line runs inside the area: its points cut into runs that stay
-// inside, each thinned to points at least half a unit apart (slow electrons
-// take millions of passes on a few pixels).
+// inside and make no jump, each thinned to points at least half a unit
+// apart (slow electrons take millions of passes on a few pixels).
 std::vector<std::vector<ScreenPoint>> visibleRuns(const std::vector<ScreenPoint>& points) {
     auto inside = [](const ScreenPoint& p) {
         return p.x >= fieldLeft && p.x <= fieldLeft + fieldWidth - 1 && p.y >= fieldTop &&
@@ -349,11 +364,12 @@ std::vector<std::vector<ScreenPoint>> visibleRuns(const std::vector<ScreenPoint>
         if (run.size() >= 2) runs.push_back(run);
         run.clear();
     };
+    const ScreenPoint* previous = nullptr;
     for (const ScreenPoint& p : points) {
-        if (!inside(p)) {
-            finish();
-            continue;
-        }
+        const bool jump = previous && std::hypot(p.x - previous->x, p.y - previous->y) > jumpLimit;
+        previous = &p;
+        if (!inside(p) || jump) finish();
+        if (!inside(p)) continue;
         if (!run.empty() && std::hypot(p.x - run.back().x, p.y - run.back().y) < 0.5 && &p != &points.back()) continue;
         run.push_back(p);
     }
@@ -361,114 +377,202 @@ std::vector<std::vector<ScreenPoint>> visibleRuns(const std::vector<ScreenPoint>
     return runs;
 }
 
-constexpr int vectorColourBase = 8;  // cmap0 entries 8.. hold the screen's palette
+constexpr int vectorColourBase = 8;  // cmap0 entries 8..23 hold the screen's palette, or the paper's
 
-PLINT screenColour(int index, bool print) {
-    if (print) {
-        if (index == 3) return vectorColourBase + 15;
-        if (index == 15 || index == 14 || index == 7)
-            return vectorColourBase + 16 + (index == 15 ? 0 : index == 14 ? 1 : 2);
+void setScreenColours(plstream& pls, bool print) {
+    for (int i = 0; i < 16; ++i) {
+        const std::uint32_t c = print ? printRgb(i) : palette[i];
+        pls.scol0(vectorColourBase + i, c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF);
     }
-    return vectorColourBase + std::clamp(index, 0, 15);
+}
+
+constexpr int legendWidth = 250;  // points beside the area on paper
+
+PLINT screenColour(int index) { return vectorColourBase + std::clamp(index, 0, 15); }
+
+// On paper every line gets a dash pattern of its own besides its colour,
+// so that lines stay apart on a grey copy; PLplot's pattern 2 (short
+// dashes) is kept for the lines marked "ungenau".
+constexpr PLINT impreciseStyle = 2;
+PLINT printStyle(std::size_t index) {
+    static const PLINT styles[] = {1, 3, 4, 5, 6, 7, 8};
+    return styles[index % std::size(styles)];
 }
 
 }  // namespace
 
-std::string writeVectorDrawing(const std::string& path, const char* device, const std::vector<LineRecord>& records,
-                               const PictureOptions& options) {
+std::string writePlotPage(const std::string& path, const char* device, int width, int height,
+                          const std::function<void(plstream&)>& draw) {
+    return writePlot(path, width, draw, device, height);
+}
+
+FieldDrawing prepareFieldDrawing(const std::vector<LineRecord>& records, const PictureOptions& options) {
     // What a load puts in force: the nucleus from the first record, the
     // particle from each record's charge factor.
-    NucleusType nucleus = nucleusTable(4);
-    if (!records.empty()) nucleus = nucleusOfFile(nucleus, records.front().z);
+    FieldDrawing drawing;
+    drawing.nucleus = nucleusTable(4);
+    if (!records.empty()) drawing.nucleus = nucleusOfFile(drawing.nucleus, records.front().z);
+    drawing.options = options;
     const int angle = options.view == View::oblique ? 15 : 0;
-    std::vector<LineSetup> setups;
-    std::vector<int> colours;
-    for (const LineRecord& r : records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const LineRecord& r = records[i];
         if (r.vx == 0.0) continue;
-        setups.push_back({particleForChargeFactor(r.chargeFactor), nucleus, r.vx, r.p, r.timeScale});
-        colours.push_back(r.colour);
+        DrawnLine line;
+        line.number = static_cast<int>(i + 1);
+        line.colour = r.colour;
+        line.setup = {particleForChargeFactor(r.chargeFactor), drawing.nucleus, r.vx, r.p, r.timeScale};
+        drawing.lines.push_back(std::move(line));
     }
-    std::vector<std::vector<std::vector<ScreenPoint>>> lines(setups.size());
-    for (std::size_t i = 0; i < setups.size(); ++i) lines[i] = visibleRuns(integratorPoints(setups[i], angle));
+    std::vector<LineSetup> setups;
+    for (const DrawnLine& line : drawing.lines) setups.push_back(line.setup);
+    const std::vector<LineEvaluation> evaluations = evaluateLines(setups);
+    for (std::size_t i = 0; i < drawing.lines.size(); ++i) {
+        drawing.lines[i].imprecise = isImprecise(evaluations[i].simulated);
+        drawing.lines[i].runs = visibleRuns(integratorPoints(setups[i], angle));
+    }
+    return drawing;
+}
 
+void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT right, PLFLT bottomEdge, PLFLT top,
+               PLFLT textScale) {
+    const PictureOptions& options = drawing.options;
+    const NucleusType& nucleus = drawing.nucleus;
+    const bool print = options.print;
+    const int angle = options.view == View::oblique ? 15 : 0;
     // World coordinates: screen columns, rows counted upwards from the
-    // bottom of the area, so that the page is the area pixel for point.
+    // bottom of the area, so that the area is drawn pixel for point.
     const PLFLT bottom = fieldTop + fieldHeight;
     auto wx = [](double x) { return x - fieldLeft; };
     auto wy = [&](double y) { return bottom - y; };
 
+    setScreenColours(pls, print);
+    pls.vpor(left, right, bottomEdge, top);
+    pls.wind(0, fieldWidth, 0, fieldHeight);
+    const PLFLT bx[4] = {0, 0, fieldWidth, fieldWidth}, by[4] = {0, fieldHeight, fieldHeight, 0};
+    pls.col0(screenColour(3));
+    pls.fill(4, bx, by);
+
+    // The nucleus, its label and the axes, where the screen has them.
+    std::vector<PLFLT> cx, cy;
+    for (int k = 0; k <= 72; ++k) {
+        const double a = k * std::numbers::pi / 36;
+        cx.push_back(wx(400 + nucleus.radius * std::cos(a)));
+        cy.push_back(wy(234 + nucleus.radius * std::sin(a)));
+    }
+    pls.col0(screenColour(nucleus.colour));
+    pls.fill(static_cast<PLINT>(cx.size()), cx.data(), cy.data());
+    pls.schr(0, 0.9 * textScale);
+    pls.ptex(wx(400), wy(234 - nucleus.radius - 6), 1, 0, 0.5, "Kern");
+    if (print) {
+        pls.col0(screenColour(0));
+        pls.width(1.0);
+        pls.line(static_cast<PLINT>(cx.size()), cx.data(), cy.data());
+    }
+    const double s = std::sin(angle * std::numbers::pi / 180), c = std::cos(angle * std::numbers::pi / 180);
+    const double tipX = std::nearbyint((400 * c - 234 * s) * c + 234 * s), tipZ = std::nearbyint(234 * c + 400 * s);
+    const double ends[3][2] = {{tipX + 232, 634 - tipX}, {800 - tipX, tipZ - 228}, {400, 468 - tipZ}};
+    const char* names[3] = {"x", "y", "z"};
+    pls.col0(screenColour(0));
+    for (int k = 0; k < 3; ++k) {
+        const PLFLT ax[2] = {wx(400), wx(ends[k][0])}, ay[2] = {wy(234), wy(ends[k][1])};
+        pls.line(2, ax, ay);
+        pls.ptex(wx(ends[k][0] + (k == 0 ? -6 : k == 1 ? 4 : -8)), wy(ends[k][1] + 4), 1, 0, 0, names[k]);
+    }
+
+    pls.width(print ? 1.6 : 1.2);
+    for (std::size_t i = 0; i < drawing.lines.size(); ++i) {
+        const DrawnLine& line = drawing.lines[i];
+        pls.col0(screenColour(line.colour));
+        if (print) pls.lsty(line.imprecise ? impreciseStyle : printStyle(i));
+        for (const auto& run : line.runs) {
+            std::vector<PLFLT> xs, ys;
+            for (const ScreenPoint& p : run) {
+                xs.push_back(wx(p.x));
+                ys.push_back(wy(p.y));
+            }
+            pls.line(static_cast<PLINT>(xs.size()), xs.data(), ys.data());
+        }
+    }
+    pls.lsty(1);
+
+    if (print) {
+        // Each line's number where it leaves, pulled a little into the area.
+        pls.schr(0, 0.8 * textScale);
+        for (const DrawnLine& line : drawing.lines) {
+            if (line.runs.empty()) continue;
+            const ScreenPoint end = line.runs.back().back();
+            const double x = std::clamp(wx(end.x), 8.0, fieldWidth - 8.0);
+            const double y = std::clamp(wy(end.y), 6.0, fieldHeight - 10.0);
+            pls.col0(screenColour(0));
+            const std::string label = std::to_string(line.number) + (line.imprecise ? " ungenau" : "");
+            pls.ptex(x, y, 1, 0, x > fieldWidth / 2 ? 1.0 : 0.0, label.c_str());
+        }
+    }
+
+    // Scale bar and axis names, as in the picture of the area.
+    pls.width(1.0);
+    pls.col0(screenColour(0));
+    pls.schr(0, 0.9 * textScale);
+    const PLFLT x0 = 12, y0 = 16;
+    const PLFLT sx[2] = {x0, x0 + 100}, sy[2] = {y0, y0};
+    pls.line(2, sx, sy);
+    for (PLFLT t : {x0, x0 + 50, x0 + 100}) {
+        const PLFLT tx[2] = {t, t}, ty[2] = {y0, y0 + (t == x0 + 50 ? 2 : 4)};
+        pls.line(2, tx, ty);
+    }
+    pls.ptex(x0 + 50, y0 + 7, 1, 0, 0.5, "100 fm");
+    pls.ptex(8, fieldHeight - 14, 1, 0, 0, "x: Stoßparameter p");
+    pls.ptex(8, fieldHeight - 26, 1, 0, 0, options.view == View::above ? "y: Flugrichtung" : "y: Flugrichtung, schräg");
+
+    if (!print) return;
+    // Ticks in fm from the centre of the nucleus: across the beam in both
+    // views (1 fm a point), along it only from above, where it is not
+    // foreshortened.
+    pls.col0(screenColour(0));
+    pls.wind(fieldLeft - 400.0, fieldLeft + fieldWidth - 400.0, 234.0 - bottom, 234.0 - fieldTop);
+    pls.schr(0, textScale);
+    pls.box("bcnst", 100, 2, options.view == View::above ? "bcnstv" : "bc", 100, 2);
+    pls.mtex("b", 2.6, 0.5, 0.5, "Stoßparameter in fm");
+    if (options.view == View::above) pls.mtex("l", 3.2, 0.5, 0.5, "Flugrichtung in fm");
+    pls.wind(0, fieldWidth, 0, fieldHeight);
+
+    // The legend: number, particle and impact parameter in the line's
+    // colour and pattern.
+    std::vector<std::string> texts;
+    std::vector<PLINT> colours, styles;
+    for (std::size_t i = 0; i < drawing.lines.size(); ++i) {
+        const DrawnLine& line = drawing.lines[i];
+        texts.push_back(std::to_string(line.number) + "  " + utf8FromCp437(line.setup.particle.name) +
+                        ", p = " + germanNumber(line.setup.p, "%g") + " fm" + (line.imprecise ? ", ungenau" : ""));
+        colours.push_back(screenColour(line.colour));
+        styles.push_back(line.imprecise ? impreciseStyle : printStyle(i));
+    }
+    if (texts.empty()) return;
+    std::vector<const char*> textPointers;
+    for (const std::string& t : texts) textPointers.push_back(t.c_str());
+    const auto n = static_cast<PLINT>(texts.size());
+    drawLegend(pls, textPointers, colours, styles, std::vector<PLINT>(n, PL_LEGEND_LINE), std::vector<PLINT>(n, 1),
+               std::vector<const char*>(n, ""), PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.75 * textScale);
+    pls.schr(0, 1.0);
+}
+
+std::string writeVectorDrawing(const std::string& path, const char* device, const std::vector<LineRecord>& records,
+                               const PictureOptions& options) {
+    const FieldDrawing drawing = prepareFieldDrawing(records, options);
+    // On paper margins take the ticks and their labels, and on the right
+    // the legend.
+    const int marginLeft = options.print ? 48 : 0, marginBottom = options.print ? 40 : 0,
+              marginRight = options.print ? legendWidth : 0, marginTop = options.print ? 8 : 0;
+    const int width = fieldWidth + marginLeft + marginRight, height = fieldHeight + marginBottom + marginTop;
     return writePlot(
-        path, fieldWidth,
+        path, width,
         [&](plstream& pls) {
-            for (int i = 0; i < 16; ++i)
-                pls.scol0(vectorColourBase + i, palette[i] >> 16 & 0xFF, palette[i] >> 8 & 0xFF, palette[i] & 0xFF);
-            pls.scol0(vectorColourBase + 16, 0x8C, 0x8C, 0x8C);
-            pls.scol0(vectorColourBase + 17, 0xB0, 0x8C, 0x00);
-            pls.scol0(vectorColourBase + 18, 0x64, 0x64, 0x64);
             pls.adv(0);
-            pls.vpor(0, 1, 0, 1);
-            pls.wind(0, fieldWidth, 0, fieldHeight);
-            const PLFLT bx[4] = {0, 0, fieldWidth, fieldWidth}, by[4] = {0, fieldHeight, fieldHeight, 0};
-            pls.col0(screenColour(3, options.print));
-            pls.fill(4, bx, by);
-
-            // The nucleus, its label and the axes, where the screen has them.
-            std::vector<PLFLT> cx, cy;
-            for (int k = 0; k <= 72; ++k) {
-                const double a = k * std::numbers::pi / 36;
-                cx.push_back(wx(400 + nucleus.radius * std::cos(a)));
-                cy.push_back(wy(234 + nucleus.radius * std::sin(a)));
-            }
-            pls.col0(screenColour(nucleus.colour, options.print));
-            pls.fill(static_cast<PLINT>(cx.size()), cx.data(), cy.data());
-            pls.schr(0, 0.9);
-            pls.ptex(wx(400), wy(234 - nucleus.radius - 6), 1, 0, 0.5, "Kern");
-            if (options.print) {
-                pls.col0(screenColour(0, true));
-                pls.width(1.0);
-                pls.line(static_cast<PLINT>(cx.size()), cx.data(), cy.data());
-            }
-            const double s = std::sin(angle * std::numbers::pi / 180), c = std::cos(angle * std::numbers::pi / 180);
-            const double tipX = std::nearbyint((400 * c - 234 * s) * c + 234 * s),
-                         tipZ = std::nearbyint(234 * c + 400 * s);
-            const double ends[3][2] = {{tipX + 232, 634 - tipX}, {800 - tipX, tipZ - 228}, {400, 468 - tipZ}};
-            const char* names[3] = {"x", "y", "z"};
-            pls.col0(screenColour(0, options.print));
-            for (int k = 0; k < 3; ++k) {
-                const PLFLT ax[2] = {wx(400), wx(ends[k][0])}, ay[2] = {wy(234), wy(ends[k][1])};
-                pls.line(2, ax, ay);
-                pls.ptex(wx(ends[k][0] + (k == 0 ? -6 : k == 1 ? 4 : -8)), wy(ends[k][1] + 4), 1, 0, 0, names[k]);
-            }
-
-            pls.width(1.2);
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                pls.col0(screenColour(colours[i], options.print));
-                for (const auto& run : lines[i]) {
-                    std::vector<PLFLT> xs, ys;
-                    for (const ScreenPoint& p : run) {
-                        xs.push_back(wx(p.x));
-                        ys.push_back(wy(p.y));
-                    }
-                    pls.line(static_cast<PLINT>(xs.size()), xs.data(), ys.data());
-                }
-            }
-
-            // Scale bar and axis names, as in the picture of the area.
-            pls.width(1.0);
-            pls.col0(screenColour(0, options.print));
-            const PLFLT x0 = 12, y0 = 16;
-            const PLFLT sx[2] = {x0, x0 + 100}, sy[2] = {y0, y0};
-            pls.line(2, sx, sy);
-            for (PLFLT t : {x0, x0 + 50, x0 + 100}) {
-                const PLFLT tx[2] = {t, t}, ty[2] = {y0, y0 + (t == x0 + 50 ? 2 : 4)};
-                pls.line(2, tx, ty);
-            }
-            pls.ptex(x0 + 50, y0 + 7, 1, 0, 0.5, "100 fm");
-            pls.ptex(8, fieldHeight - 14, 1, 0, 0, "x: Stoßparameter p");
-            pls.ptex(8, fieldHeight - 26, 1, 0, 0,
-                     options.view == View::above ? "y: Flugrichtung" : "y: Flugrichtung, schräg");
+            drawField(pls, drawing, static_cast<PLFLT>(marginLeft) / width,
+                      static_cast<PLFLT>(marginLeft + fieldWidth) / width, static_cast<PLFLT>(marginBottom) / height,
+                      static_cast<PLFLT>(marginBottom + fieldHeight) / height, 1.0);
         },
-        device, fieldHeight);
+        device, height);
 }
 
 }  // namespace kf

@@ -7,6 +7,7 @@
 #include "tools/auswertung/line_evaluation.h"
 #include "tools/auswertung/picture.h"
 #include "tools/auswertung/report.h"
+#include "tools/auswertung/worksheet.h"
 
 namespace kf {
 
@@ -23,5 +24,11 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
 // line a polyline through the integrator's own points.
 std::string writeVectorDrawing(const std::string& path, const char* device, const std::vector<LineRecord>& records,
                                const PictureOptions& options);
+
+// An A4 worksheet as PDF: the sheet's tasks, the drawing of the records
+// for paper and a table with a row per drawn line.
+struct FieldDrawing;
+std::string writeWorksheet(const std::string& path, const Worksheet& sheet, const FieldDrawing& drawing,
+                           const std::vector<TableRow>& rows, bool solution);
 
 }  // namespace kf

@@ -12,6 +12,16 @@ double momentumTimesSpeed(const ParticleType& particle, double kineticMeV) {
     return kineticMeV * (kineticMeV + 2.0 * electronRestMeV) / total;
 }
 
+std::optional<WaveMeasures> waveMeasures(const ParticleType& particle, int z, double kineticMeV) {
+    if (!(kineticMeV > 0.0) || !std::isfinite(kineticMeV)) return std::nullopt;
+    const double rest = particle.charge == -1 ? electronRestMeV : alphaRestMeV;
+    const double pc = std::sqrt(kineticMeV * (kineticMeV + 2.0 * rest));
+    const double beta = pc / (kineticMeV + rest);
+    return WaveMeasures{planckMeVfm / pc, std::fabs(static_cast<double>(particle.charge) * z) * fineStructure / beta};
+}
+
+bool hasClassicalOrbit(const ParticleType& particle) { return particle.charge != -1; }
+
 std::optional<RealOrbit> realOrbit(const ParticleType& particle, int z, double kineticMeV, double impactFm) {
     if (!(kineticMeV > 0.0) || !std::isfinite(kineticMeV) || !std::isfinite(impactFm)) return std::nullopt;
     const double strength = std::fabs(static_cast<double>(particle.charge) * z) * coulombMeVfm;

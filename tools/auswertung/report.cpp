@@ -156,11 +156,28 @@ bool anyImprecise(const std::vector<TableRow>& rows) {
 }  // namespace
 
 const char* const realFootnote =
-    "θ real, rmin real: ein echtes Teilchen mit derselben Energie E und demselben p "
-    "(Rutherford, e²/4πε₀ = 1,44 MeV·fm; beim Elektron p·v statt 2E).\n";
+    "θ real, rmin real: ein echtes α-Teilchen mit derselben Energie E und demselben p "
+    "(Rutherford, e²/4πε₀ = 1,44 MeV·fm).\n";
+const char* const electronFootnote =
+    "Elektron: θ real und rmin real fehlen (—), denn ein echtes Elektron hat hier keine Bahn. Seine "
+    "de-Broglie-Wellenlänge λ = h/p ist größer als jeder Stoßparameter des Programms (bis 231 fm), und "
+    "η = zZα/β ist klein, beim Programm nie über 1,9 (eine klassische Bahn braucht η ≫ 1). Man kann nur sagen, wie "
+    "viele Elektronen "
+    "in welche Richtung gehen (Mott-Streuung).\n";
 const char* const impreciseFootnote =
     "ungenau: Energiefehler der Simulation über 1 %. Das Programm rechnet mit festem Zeitschritt, "
     "der dicht am Kern zu grob ist.\n";
+
+std::string withDecimalComma(std::string text) {
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+std::string germanNumber(double value, const char* pattern) {
+    std::string text = withDecimalComma(format(pattern, value));
+    if (text.starts_with('-')) text = "−" + text.substr(1);
+    return text;
+}
 
 std::string padLeft(const std::string& text, std::size_t width) {
     const std::size_t w = displayWidth(text);
@@ -175,12 +192,37 @@ const char* colourName(int colour) {
     return colour >= 0 && colour < 16 ? names[colour] : "?";
 }
 
+namespace {
+
+bool withoutOrbit(const TableRow& row) { return row.evaluation && !row.evaluation->classical; }
+
+// German text with a decimal comma, or for the CSV with a point and no
+// comma at all, so that the cell needs no quotes.
+std::string waveNote(const LineEvaluation& e, bool german) {
+    if (!e.wave) return "";
+    const std::string wavelength = format("λ = %.0f fm", e.wave->wavelengthFm);
+    const std::string eta = format("η = %.2f", e.wave->sommerfeld);
+    return german ? wavelength + ", " + withDecimalComma(eta) : wavelength + "; " + eta;
+}
+
+void writeElectronFootnote(std::ostream& out, const std::vector<TableRow>& rows) {
+    if (std::none_of(rows.begin(), rows.end(), withoutOrbit)) return;
+    out << electronFootnote;
+    for (const TableRow& row : rows)
+        if (withoutOrbit(row) && row.evaluation->wave)
+            out << "  Linie " << row.number << ": E = " << withDecimalComma(fixed(row.evaluation->ekin, 3)) << " MeV, "
+                << waveNote(*row.evaluation, true) << '\n';
+}
+
+}  // namespace
+
 void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows) {
     std::vector<std::vector<std::string>> cells;
     std::array<std::size_t, columnCount> widths{};
     for (std::size_t c = 0; c < columnCount; ++c) widths[c] = displayWidth(tableColumns[c].heading);
     for (const TableRow& row : rows) {
         cells.push_back(textCells(row));
+        for (std::string& cell : cells.back()) cell = withDecimalComma(cell);
         for (std::size_t c = 0; c < columnCount; ++c) widths[c] = std::max(widths[c], displayWidth(cells.back()[c]));
     }
     auto writeRow = [&](auto cellOf) {
@@ -195,6 +237,7 @@ void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows) {
     writeRow([&](std::size_t c) { return std::string(tableColumns[c].heading); });
     for (const auto& row : cells) writeRow([&](std::size_t c) { return row[c]; });
     out << realFootnote;
+    writeElectronFootnote(out, rows);
     if (anyImprecise(rows)) out << impreciseFootnote;
 }
 
@@ -202,7 +245,9 @@ void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows) {
     out << "Nr,Farbe,Teilchen,Kern,vx in %,E in MeV,p in fm,Schritte,Austritt x,Austritt y,"
            "Winkel Simulation in Grad,Winkel exakt in Grad,rmin Simulation in fm,rmin exakt in fm,"
            "Energieänderung Simulation relativ,Winkel Rutherford in Grad,Winkel real in Grad,rmin real in fm,"
-           "Hinweis\n";
+           "Hinweis";
+    const bool withFile = std::any_of(rows.begin(), rows.end(), [](const TableRow& r) { return !r.file.empty(); });
+    out << (withFile ? ",Datei\n" : "\n");
     for (const TableRow& row : rows) {
         const LineSetup& s = row.setup;
         std::vector<std::string> f = {
@@ -224,11 +269,16 @@ void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows) {
             f.push_back(csvNumber("%.6f", e.rutherfordDeg));
             f.push_back(e.real ? csvNumber("%.6f", e.real->angleDeg) : "");
             f.push_back(e.real ? csvNumber("%.6f", e.real->closestApproachFm) : "");
-            f.push_back(isImprecise(e.simulated) ? "ungenau (Energiefehler über 1 %)" : "");
+            std::string note = isImprecise(e.simulated) ? "ungenau (Energiefehler über 1 %)" : "";
+            if (!e.classical)
+                note += (note.empty() ? "" : "; ") + std::string("keine klassische Bahn") +
+                        (e.wave ? " (" + waveNote(e, false) + ")" : "");
+            f.push_back(note);
         } else {
             f.push_back("leer");
             f.resize(csvColumns);
         }
+        if (withFile) f.push_back(row.file);
         for (std::size_t i = 0; i < f.size(); ++i) out << (i ? "," : "") << csvField(f[i]);
         out << '\n';
     }
@@ -254,6 +304,8 @@ ScatteringTable scatteringTable(const std::vector<LineEvaluation>& shots) {
         }
         if (shot.real)
             table.real[angleBin(shot.real->angleDeg)] += weight;
+        else if (!shot.classical)
+            table.realWithoutOrbit += weight;
         else
             table.realMissing += weight;
         if (shot.exact.angleDeg)
@@ -285,16 +337,18 @@ void writeScatteringTable(std::ostream& out, const ScatteringTable& table) {
     const std::size_t widths[6] = {10, 12, 14, 12, 12, 12};
     auto row = [&](const std::array<std::string, 6>& cells) {
         std::string line = padRight(cells[0], widths[0]);
-        for (std::size_t c = 1; c < cells.size(); ++c) line += "  " + padLeft(cells[c], widths[c]);
+        for (std::size_t c = 1; c < cells.size(); ++c) line += "  " + padLeft(withDecimalComma(cells[c]), widths[c]);
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out << line << '\n';
     };
     row({"θ/°", "Simulation", "davon ungenau", "exakt", "Rutherford", "real"});
+    const bool noReal = table.realWithoutOrbit > 0;
+    auto realCell = [&](double w) { return noReal ? std::string(notFinite) : fixed(w, 1); };
     double simulatedSum = 0, impreciseSum = 0, exactSum = 0, lawSum = 0, realSum = 0;
     for (int i = 0; i < angleBins; ++i) {
         const std::string range = std::to_string(i * 10) + "–" + std::to_string(i * 10 + 10);
         row({range, fixed(table.simulated[i], 1), fixed(table.imprecise[i], 1), fixed(table.exact[i], 1),
-             fixed(table.law[i], 1), fixed(table.real[i], 1)});
+             fixed(table.law[i], 1), realCell(table.real[i])});
         simulatedSum += table.simulated[i];
         impreciseSum += table.imprecise[i];
         exactSum += table.exact[i];
@@ -304,12 +358,18 @@ void writeScatteringTable(std::ostream& out, const ScatteringTable& table) {
     row({"gebunden", fixed(table.simulatedUnleft, 1), "", fixed(table.exactBound, 1), "",
          table.realMissing > 0 ? fixed(table.realMissing, 1) : ""});
     row({"Summe", fixed(simulatedSum + table.simulatedUnleft, 1), fixed(impreciseSum, 1),
-         fixed(exactSum + table.exactBound, 1), fixed(lawSum, 1), fixed(realSum + table.realMissing, 1)});
-    out << table.shots << " Schüsse, jeder mit |p| in fm gewichtet (Gesamtgewicht " << fixed(table.totalWeight, 1)
-        << "); Rutherford ab " << fixed(table.smallestLawAngleDeg, 2) << "°, dem Winkel des äußersten Schusses\n";
-    out << "real: echte Teilchen mit der angezeigten Energie und demselben p (Rutherford, e²/4πε₀ = 1,44 MeV·fm)";
-    if (table.realMissing > 0) out << "; unbekannter Kern: unter »gebunden« gezählt";
-    out << "\n";
+         fixed(exactSum + table.exactBound, 1), fixed(lawSum, 1), realCell(realSum + table.realMissing)});
+    out << table.shots << " Schüsse, jeder mit |p| in fm gewichtet (Gesamtgewicht "
+        << withDecimalComma(fixed(table.totalWeight, 1)) << "); Rutherford ab "
+        << withDecimalComma(fixed(table.smallestLawAngleDeg, 2)) << "°, dem Winkel des äußersten Schusses\n";
+    if (noReal)
+        out << "real: keine Werte (—); ein echtes Elektron hat hier keine Bahn (de-Broglie-Wellenlänge größer als "
+               "jeder Stoßparameter, η = zZα/β nie über 1,9), es gibt nur die Mott-Verteilung der Richtungen.\n";
+    else {
+        out << "real: echte Teilchen mit der angezeigten Energie und demselben p (Rutherford, e²/4πε₀ = 1,44 MeV·fm)";
+        if (table.realMissing > 0) out << "; unbekannter Kern: unter »gebunden« gezählt";
+        out << "\n";
+    }
     if (impreciseSum > 0) out << impreciseFootnote;
 }
 
@@ -318,9 +378,10 @@ void writeScatteringCsv(std::ostream& out, const ScatteringTable& table) {
     for (int i = 0; i < angleBins; ++i)
         out << i * 10 << ',' << i * 10 + 10 << ',' << format("%.10g", table.simulated[i]) << ','
             << format("%.10g", table.exact[i]) << ',' << format("%.10g", table.law[i]) << ','
-            << format("%.10g", table.imprecise[i]) << ',' << format("%.10g", table.real[i]) << '\n';
+            << format("%.10g", table.imprecise[i]) << ','
+            << (table.realWithoutOrbit > 0 ? "" : format("%.10g", table.real[i])) << '\n';
     out << "gebunden,," << format("%.10g", table.simulatedUnleft) << ',' << format("%.10g", table.exactBound) << ",,,"
-        << format("%.10g", table.realMissing) << "\n";
+        << (table.realWithoutOrbit > 0 ? "" : format("%.10g", table.realMissing)) << "\n";
 }
 
 bool hasNonFinite(const TableRow& row) {

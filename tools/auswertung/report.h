@@ -19,6 +19,9 @@ struct TableRow {
     LineSetup setup;
     // Empty for a record with vx = 0, which the program does not draw.
     std::optional<LineEvaluation> evaluation;
+    // The slot file the line comes from, when several are evaluated
+    // together; the CSV then ends in a column "Datei".
+    std::string file;
 };
 
 // Whether a row shows a value that is not a finite number (as "—").
@@ -26,6 +29,13 @@ bool hasNonFinite(const TableRow& row);
 
 void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows);
 void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows);
+
+// A number as printed, with a decimal comma for German text (tables and
+// plots; the CSV keeps its point).
+std::string withDecimalComma(std::string text);
+// A number for German text on paper: printf pattern, decimal comma and a
+// typographic minus.
+std::string germanNumber(double value, const char* pattern);
 
 // Right-aligned in a column of width characters (not bytes: UTF-8).
 std::string padLeft(const std::string& text, std::size_t width);
@@ -43,6 +53,7 @@ struct ScatteringTable {
     std::array<double, angleBins> imprecise{};  // the part of simulated from lines marked "ungenau"
     std::array<double, angleBins> real{};       // real projectiles at the displayed energy and p
     double realMissing = 0.0;                   // weight of shots without a real value (unknown nucleus)
+    double realWithoutOrbit = 0.0;              // weight of shots of a particle without a classical orbit
     double simulatedUnleft = 0.0;               // weight of simulated lines without an angle
     double exactBound = 0.0;                    // weight of exact orbits that never leave
     double totalWeight = 0.0;                   // sum of |p| over all shots

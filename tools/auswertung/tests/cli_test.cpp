@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,7 @@
 #include "platform/png_writer.h"
 #include "tests/headless_harness.h"
 #include "tests/support/faulty_file_system.h"
+#include "tools/auswertung/picture.h"
 
 namespace kf {
 namespace {
@@ -55,24 +58,30 @@ TEST(Tabelle, ThreeRecordsAsText) {
     ASSERT_EQ(r.status, exitDone) << r.err;
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> lines = split(r.out, '\n');
-    // Heading, three rows, the note on the real columns, the empty rest
-    // after the last newline; no line is "ungenau", so no note on that.
-    ASSERT_EQ(lines.size(), 6u) << r.out;
+    // Heading, three rows, the note on the real columns, the electron's
+    // note and its line, the empty rest after the last newline; no line is
+    // "ungenau", so no note on that.
+    ASSERT_EQ(lines.size(), 8u) << r.out;
     EXPECT_TRUE(lines[0].starts_with("Nr  Farbe")) << lines[0];
     EXPECT_NE(lines[0].find("θ exakt/°"), std::string::npos);
     EXPECT_NE(lines[0].find("θ real/°  rmin real/fm  Hinweis"), std::string::npos);
-    EXPECT_TRUE(lines[4].starts_with("θ real, rmin real: ein echtes Teilchen")) << lines[4];
+    EXPECT_TRUE(lines[4].starts_with("θ real, rmin real: ein echtes α-Teilchen")) << lines[4];
     EXPECT_EQ(r.out.find("ungenau"), std::string::npos);
-    // The default line: the values the screen and the exact orbit give.
-    EXPECT_NE(lines[1].find("0 schwarz  α-Teilchen  Gold  50.000   9.500    25.000"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("(633|330)   106.82     106.81        66.23          66.21"), std::string::npos)
+    // The default line: the values the screen and the exact orbit give,
+    // with the German decimal comma.
+    EXPECT_NE(lines[1].find("0 schwarz  α-Teilchen  Gold  50,000   9,500    25,000"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("(633|330)   106,82     106,81        66,23          66,21"), std::string::npos)
         << lines[1];
     // Beside it the real 9.5 MeV alpha particle at 25 fm from gold: 51°.
-    EXPECT_TRUE(lines[1].ends_with("115.34     51.19         39.69")) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with("115,34     51,19         39,69")) << lines[1];
     EXPECT_NE(lines[2].find("1 blau"), std::string::npos);
-    EXPECT_NE(lines[2].find("-100.000"), std::string::npos);
+    EXPECT_NE(lines[2].find("-100,000"), std::string::npos);
     EXPECT_NE(lines[3].find("4 rot      Elektron"), std::string::npos) << lines[3];
-    EXPECT_NE(lines[3].find("1.300"), std::string::npos);
+    EXPECT_NE(lines[3].find("1,300"), std::string::npos);
+    // No real orbit for the electron: a dash, and why, with lambda and eta.
+    EXPECT_TRUE(lines[3].ends_with("—             —")) << lines[3];
+    EXPECT_TRUE(lines[5].starts_with("Elektron: θ real und rmin real fehlen (—)")) << lines[5];
+    EXPECT_EQ(lines[6], "  Linie 3: E = 1,300 MeV, λ = 714 fm, η = 0,60");
     // The columns line up under their headings, counted in characters
     // (α takes two bytes).
     auto column = [](const std::string& line, const std::string& what) {
@@ -109,15 +118,19 @@ TEST(Tabelle, ThreeRecordsAsCsv) {
         EXPECT_DOUBLE_EQ(number(f[4]), expected[i].vx);
         EXPECT_DOUBLE_EQ(number(f[5]), expected[i].e);
         EXPECT_DOUBLE_EQ(number(f[6]), expected[i].p);
-        for (int c = 7; c < 18; ++c) number(f[c]);  // every measured column is a plain number
+        const bool electron = i == 2;
+        for (int c = 7; c < (electron ? 16 : 18); ++c) number(f[c]);  // every measured column is a plain number
         EXPECT_NEAR(number(f[10]), number(f[11]), 1.0) << "simulated against exact angle, line " << i + 1;
-        EXPECT_EQ(f[18], "");
+        if (electron) {
+            // No real orbit: empty cells, and the note says why.
+            EXPECT_EQ(f[16], "");
+            EXPECT_EQ(f[17], "");
+            EXPECT_EQ(f[18], "keine klassische Bahn (λ = 714 fm; η = 0.60)");
+        } else {
+            EXPECT_EQ(f[18], "");
+        }
     }
     EXPECT_NEAR(number(split(lines[1], ',')[10]), 106.82, 0.01);
-    // The electron of 1.3 MeV at 120 fm, relativistic: p v = 1.667 MeV, so
-    // tan(theta/2) = 79 * 1.44 / (1.667 * 120) and r_min = a (1/sin - 1).
-    EXPECT_NEAR(number(split(lines[3], ',')[16]), 59.26, 0.01);
-    EXPECT_NEAR(number(split(lines[3], ',')[17]), 69.80, 0.01);
 }
 
 TEST(Tabelle, EmptyRecordAndUnknownNucleus) {
@@ -139,10 +152,74 @@ TEST(Tabelle, EmptyRecordAndUnknownNucleus) {
     EXPECT_NE(lines[1].find("leer"), std::string::npos) << r.out;
     // The program's own columns for the second line are there, the real
     // ones are not: there is no nucleus to take them from.
-    EXPECT_NE(lines[2].find("Z = 127 unbekannt  50.000"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("Z = 127 unbekannt  50,000"), std::string::npos) << lines[2];
     EXPECT_TRUE(lines[2].ends_with("—             —")) << lines[2];
     EXPECT_NE(r.err.find("Hinweis: "), std::string::npos);
     EXPECT_NE(r.err.find("Z = 127"), std::string::npos) << r.err;
+}
+
+std::string threeLinesBytes() {
+    std::ifstream in(threeLines, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The test file with every record's nucleus set to copper.
+std::string copperCopy() {
+    std::string bytes = threeLinesBytes();
+    for (std::size_t at = 25; at < bytes.size(); at += 26) bytes[at] = 29;
+    return bytes;
+}
+
+TEST(GroupWork, SeveralFilesEachWithItsOwnNucleus) {
+    test::Fixture folder(false);
+    folder.writeFile("kupfer.001", copperCopy());
+    const std::string copper = folder.path("kupfer.001").string();
+    const CliRun text = run({"tabelle", copper, threeLines});
+    ASSERT_EQ(text.status, exitDone) << text.err;
+    const std::vector<std::string> lines = split(text.out, '\n');
+    EXPECT_EQ(lines[0], "Datei »" + copper + "«:");
+    EXPECT_NE(lines[2].find("α-Teilchen  Kupfer"), std::string::npos) << lines[2];
+    const auto gold = std::find(lines.begin(), lines.end(), "Datei »" + threeLines + "«:");
+    ASSERT_NE(gold, lines.end()) << text.out;
+    EXPECT_NE((gold + 2)->find("α-Teilchen  Gold"), std::string::npos) << *(gold + 2);
+    EXPECT_EQ(text.err, "");
+
+    // One CSV, the file in a last column; a single file keeps 19 columns.
+    const CliRun csv = run({"tabelle", copper, threeLines, "--csv"});
+    const std::vector<std::string> rows = split(csv.out, '\n');
+    ASSERT_EQ(rows.size(), 1u + 6 + 1);
+    EXPECT_TRUE(rows[0].ends_with(",Hinweis,Datei")) << rows[0];
+    EXPECT_TRUE(rows[1].ends_with("," + copper)) << rows[1];
+    EXPECT_TRUE(rows[6].ends_with("," + threeLines)) << rows[6];
+
+    // Put end to end, the program shows all six lines at copper: said so.
+    folder.writeFile("beide.001", copperCopy() + threeLinesBytes());
+    const CliRun joined = run({"tabelle", folder.path("beide.001").string()});
+    ASSERT_EQ(joined.status, exitDone);
+    EXPECT_NE(joined.err.find("enthält Linien für verschiedene Kerne (Z = 29 und Z = 79)"), std::string::npos)
+        << joined.err;
+    EXPECT_EQ(split(joined.out, '\n')[6].find("Gold"), std::string::npos);
+
+    // zusammenfuegen writes one file of one nucleus and refuses a mix.
+    const std::string merged = folder.path("Kernflug.009").string();
+    const CliRun mixed = run({"zusammenfuegen", merged, copper, threeLines});
+    EXPECT_EQ(mixed.status, exitBadInput);
+    EXPECT_NE(mixed.err.find("Nicht zusammengefügt: »" + copper + "« hat Linien an Kupfer"), std::string::npos)
+        << mixed.err;
+    EXPECT_FALSE(std::filesystem::exists(merged));
+    ASSERT_EQ(run({"zusammenfuegen", merged, threeLines, threeLines}).status, exitDone);
+    EXPECT_EQ(std::filesystem::file_size(merged), 6u * 26);
+    EXPECT_EQ(run({"zusammenfuegen", merged, threeLines}).status, exitBadInput);
+
+    // reihe of files: one series only, sorted by p.
+    const CliRun series = run({"reihe", threeLines, threeLines});
+    EXPECT_EQ(series.status, exitBadInput);
+    EXPECT_NE(series.err.find("gehören nicht zu einer Reihe"), std::string::npos) << series.err;
+    EXPECT_EQ(run({"reihe", threeLines, "--vx", "50"}).status, exitBadInput);
+    folder.writeFile("erste.001", threeLinesBytes().substr(0, 26));
+    const CliRun same = run({"reihe", folder.path("erste.001").string(), folder.path("erste.001").string(), "--csv"});
+    ASSERT_EQ(same.status, exitDone) << same.err;
+    EXPECT_EQ(split(same.out, '\n').size(), 1u + 2 + 1);
 }
 
 TEST(Reihe, RowsForEachImpactParameterAndAPlot) {
@@ -211,13 +288,13 @@ TEST(Streuung, BoundElectronsAreCountedApart) {
         std::vector<std::string> cells{std::istream_iterator<std::string>(words), {}};
         if (!cells.empty()) rows[cells[0]] = cells;
     }
-    EXPECT_EQ(rows["gebunden"], (std::vector<std::string>{"gebunden", "0.0", "106953.0"}));
+    EXPECT_EQ(rows["gebunden"], (std::vector<std::string>{"gebunden", "0,0", "106953,0"}));
     // A quarter of the beam's weight comes from lines whose energy is more
     // than 1 % off: the close passes.
     ASSERT_EQ(rows["Summe"].size(), 6u);
-    EXPECT_EQ(rows["Summe"][1], "106953.0");
-    EXPECT_EQ(rows["Summe"][2], "24993.0");
-    EXPECT_EQ(rows["Summe"][3], "106953.0");
+    EXPECT_EQ(rows["Summe"][1], "106953,0");
+    EXPECT_EQ(rows["Summe"][2], "24993,0");
+    EXPECT_EQ(rows["Summe"][3], "106953,0");
     EXPECT_NE(r.out.find("ungenau: Energiefehler der Simulation über 1 %"), std::string::npos);
 }
 
@@ -280,7 +357,7 @@ TEST(Reihe, ImpreciseLinesAreMarked) {
     int csvMarked = 0;
     for (const std::string& line : split(csv.out, '\n')) {
         const std::vector<std::string> f = split(line, ',');
-        if (f.size() == 19 && f[18] == "ungenau (Energiefehler über 1 %)") {
+        if (f.size() == 19 && f[18].starts_with("ungenau (Energiefehler über 1 %)")) {
             ++csvMarked;
             EXPECT_GT(std::fabs(number(f[14])), 0.01) << line;
         }
@@ -296,9 +373,11 @@ TEST(GeigerMarsdenCommand, TableFitAndPlot) {
     const std::vector<std::string> lines = split(r.out, '\n');
     EXPECT_TRUE(lines[0].starts_with("Geiger und Marsden 1913 (Phil. Mag. 25, 604")) << lines[0];
     EXPECT_NE(lines[0].find("Gold"), std::string::npos);
-    // 150 degrees: 33.1 counts, 33.1 sin^4(75°) = 28.81.
-    EXPECT_TRUE(lines[2].starts_with("  150       33.10        28.81")) << lines[2];
-    EXPECT_NE(r.out.find("A = 32.00"), std::string::npos) << r.out;
+    // 150 degrees: 33.1, 33.1 sin^4(75°) = 28.81, with the German comma.
+    EXPECT_TRUE(lines[2].starts_with("  150       33,10        28,81")) << lines[2];
+    // The geometric mean of N sin^4 over the nine angles from 30 to 150.
+    EXPECT_NE(r.out.find("A = 30,64"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("nicht angepasst"), std::string::npos) << r.out;
     std::vector<std::uint8_t> pixels;
     int w = 0, h = 0;
     ASSERT_TRUE(readPngAsIndices(png, pixels, w, h));
@@ -312,19 +391,88 @@ TEST(GeigerMarsdenCommand, TableFitAndPlot) {
     double logLaw = 0, logMeasured = 0;
     for (int i = 1; i <= 11; ++i) {
         const std::vector<std::string> f = split(rows[i], ',');
-        ASSERT_EQ(f.size(), 8u) << rows[i];
+        ASSERT_EQ(f.size(), 9u) << rows[i];
         const double angle = number(f[0]), counts = number(f[1]);
         EXPECT_NEAR(number(f[2]), counts * std::pow(std::sin(angle * M_PI / 360), 4), 1e-3 * counts);
-        logLaw += std::log(number(f[3]));
-        logMeasured += std::log(counts);
-        // The program's beam has lines in every class of their angles.
+        if (angle >= 30) {
+            logLaw += std::log(number(f[3]));
+            logMeasured += std::log(counts);
+        }
+        // The program's beam has many lines in every class, centred on the angle.
+        EXPECT_GE(number(f[7]), 30) << rows[i];
         EXPECT_GT(number(f[6]), 0) << rows[i];
-        EXPECT_LE(number(f[4]), angle);
-        EXPECT_GT(number(f[5]), angle);
+        EXPECT_DOUBLE_EQ(number(f[4]), angle - 2.5);
+        EXPECT_DOUBLE_EQ(number(f[5]), angle + 2.5);
+        EXPECT_EQ(f[8], angle >= 30 ? "" : "nicht angepasst") << rows[i];
     }
     EXPECT_EQ(split(rows[1], ',')[1], "22.2");
     // A least-squares factor on the logarithms leaves no mean residual.
     EXPECT_NEAR(logLaw, logMeasured, 1e-3);
+}
+
+TEST(GeigerMarsdenCommand, TheClassesOwnFiles) {
+    // Two computers with the same file: its two alpha lines twice, the
+    // electron left out. 106.8° and 23° (p = -100 at vx 80) land in no
+    // class of the table, so every row is empty and nothing is fitted.
+    const CliRun r = run({"geiger-marsden", threeLines, threeLines});
+    ASSERT_EQ(r.status, exitDone) << r.err;
+    EXPECT_NE(r.out.find("Programm: die α-Linien aus 2 Dateien, 4 Linien, jede mit |p| gewichtet"), std::string::npos)
+        << r.out;
+    const CliRun csv = run({"geiger-marsden", threeLines, "--csv"});
+    ASSERT_EQ(csv.status, exitDone) << csv.err;
+    int linesCounted = 0;
+    for (const std::string& row : split(csv.out, '\n'))
+        if (const auto f = split(row, ','); f.size() == 9 && f[7] != "Linien in der Klasse") {
+            linesCounted += static_cast<int>(number(f[7]));
+            if (f[7] == "0") {
+                EXPECT_EQ(f[6], "") << row;
+            }
+        }
+    EXPECT_LE(linesCounted, 2);
+    const CliRun missing = run({"geiger-marsden", "/nonexistent/Kernflug.001"});
+    EXPECT_EQ(missing.status, exitBadInput);
+    EXPECT_EQ(missing.out, "");
+}
+
+// The text of a PDF through pdftotext, and its page size through pdfinfo.
+std::string pdfCommand(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
+TEST(Blatt, WorksheetAndSolutionOnA4) {
+    test::Fixture folder(false);
+    folder.writeFile("vorlage.txt",
+                     "titel Stunde 1: Ablenkung\naufgabe Lies den Streuwinkel ab.\nloesung Siehe Tabelle.\n"
+                     "spalten nr p winkel rmin\n");
+    const std::string vorlage = folder.path("vorlage.txt").string();
+    const std::string sheet = folder.path("blatt.pdf").string(), solution = folder.path("loesung.pdf").string();
+    ASSERT_EQ(run({"blatt", vorlage, threeLines, sheet}).status, exitDone);
+    ASSERT_EQ(run({"blatt", vorlage, threeLines, solution, "--loesung"}).status, exitDone);
+    EXPECT_NE(pdfCommand("pdfinfo " + sheet).find("595 x 842 pts (A4)"), std::string::npos);
+    const std::string blank = pdfCommand("pdftotext -layout " + sheet + " -");
+    const std::string filled = pdfCommand("pdftotext -layout " + solution + " -");
+    for (const char* both : {"Arbeitsblatt", "Stunde 1: Ablenkung", "Name:", "Datum:", "Lies den Streuwinkel ab.",
+                             "Streuwinkel θ in °", "−100"})
+        EXPECT_NE((std::string(both) == "Arbeitsblatt" ? blank : blank + filled).find(both), std::string::npos) << both;
+    EXPECT_NE(filled.find("Lösungsblatt"), std::string::npos);
+    // The given p is on both; the angle 106,8 and the answer only on the solution.
+    EXPECT_EQ(blank.find("106,8"), std::string::npos) << blank;
+    EXPECT_NE(filled.find("106,8"), std::string::npos) << filled;
+    EXPECT_NE(filled.find("Lösung: Siehe Tabelle."), std::string::npos);
+    EXPECT_EQ(blank.find("Lösung:"), std::string::npos);
+
+    folder.writeFile("kaputt.txt", "titel T\nspalten farbe\n");
+    const CliRun bad = run({"blatt", folder.path("kaputt.txt").string(), threeLines, sheet + "2.pdf"});
+    EXPECT_EQ(bad.status, exitBadInput);
+    EXPECT_NE(bad.err.find("Zeile 2: unbekannte Spalte"), std::string::npos) << bad.err;
+    EXPECT_FALSE(std::filesystem::exists(sheet + "2.pdf"));
+    EXPECT_EQ(run({"blatt", vorlage, threeLines, folder.path("blatt.png").string()}).status, exitBadInput);
 }
 
 // Every pixel of a picture, as 0xRRGGBB.
@@ -377,10 +525,11 @@ TEST(Bild, ScaledFieldForPaper) {
     for (int x = 12; x <= 112; ++x) EXPECT_EQ(at(f, w, x, 452), 0x000000u) << x;  // 100 fm = 100 pixels
     EXPECT_EQ(at(s, 640, 12 + 167, 452 + 6), 0x00AAAAu);
 
-    // On paper: no cyan left, yellow darker, the nucleus with a black rim.
+    // On paper: margins for ticks and legend, no cyan left, yellow darker,
+    // the nucleus with a black rim.
     const std::vector<std::uint32_t> p = readRgb(paper, w, h);
-    ASSERT_EQ(w, 934);
-    ASSERT_EQ(h, 936);
+    ASSERT_EQ(w, 2 * (printMarginLeft + 467 + printMarginRight));
+    ASSERT_EQ(h, 2 * (468 + printMarginBottom));
     std::size_t cyan = 0, yellow = 0, white = 0;
     for (std::uint32_t c : p) {
         cyan += c == 0x00AAAA;
@@ -393,7 +542,8 @@ TEST(Bild, ScaledFieldForPaper) {
     std::size_t nucleus = 0, rim = 0;
     for (int y = 234 - 20; y <= 234 + 20; ++y)
         for (int x = 400 - 20; x <= 400 + 20; ++x) {
-            const std::uint32_t before = at(s, 640, x, y), after = at(p, w, 2 * (x - 167), 2 * (y - 6));
+            const std::uint32_t before = at(s, 640, x, y),
+                                after = at(p, w, 2 * (x - 167 + printMarginLeft), 2 * (y - 6));
             if (before == 0xFFFF55) {
                 EXPECT_EQ(after, 0xB08C00u) << x << " " << y;
                 ++nucleus;
@@ -403,13 +553,31 @@ TEST(Bild, ScaledFieldForPaper) {
         }
     EXPECT_GT(nucleus, 600u);  // most of a disc of radius 16
     EXPECT_GT(rim, 80u);       // most of a circle of radius 17
+
+    // Nothing on paper is lighter than luma 150 but the paper itself.
+    for (std::uint32_t c : p) {
+        if (c == 0xFFFFFF) continue;
+        EXPECT_LE(0.299 * (c >> 16) + 0.587 * (c >> 8 & 0xFF) + 0.114 * (c & 0xFF), 150.5) << std::hex << c;
+    }
+    // The blue line (the second) is dashed: of the screen's blue pixels in
+    // the area some are gone on paper, most are still there.
+    std::size_t blueOnScreen = 0, blueOnPaper = 0;
+    for (int y = 6; y < 474; ++y)
+        for (int x = 167; x < 634; ++x)
+            if (at(s, 640, x, y) == 0x0000AA) {
+                ++blueOnScreen;
+                blueOnPaper += at(p, w, 2 * (x - 167 + printMarginLeft), 2 * (y - 6)) == 0x0000AA;
+            }
+    EXPECT_GT(blueOnScreen, 300u);
+    EXPECT_LT(blueOnPaper, blueOnScreen * 9 / 10);
+    EXPECT_GT(blueOnPaper, blueOnScreen / 2);
 }
 
 TEST(Bild, VectorFormsDrawEachLineAsPolylines) {
     test::Fixture folder(false);
     const std::string pdf = folder.path("blatt.pdf").string(), svg = folder.path("blatt.SVG").string();
     ASSERT_EQ(run({"bild", threeLines, pdf, "--ansicht", "schraeg"}).status, exitDone);
-    ASSERT_EQ(run({"bild", threeLines, svg, "--druck"}).status, exitDone);
+    ASSERT_EQ(run({"bild", threeLines, svg}).status, exitDone);
     const std::string pdfText = folder.readFile("blatt.pdf");
     EXPECT_TRUE(pdfText.starts_with("%PDF-1."));
     EXPECT_NE(pdfText.find("%%EOF", pdfText.size() - 8), std::string::npos);
@@ -436,38 +604,124 @@ TEST(Bild, VectorFormsDrawEachLineAsPolylines) {
     // The blue line takes 610 passes; the thinned polyline keeps most of them.
     EXPECT_GT(byColour[blue].second, 400);
     EXPECT_LE(byColour[blue].second, 610 + byColour[blue].first);
-    EXPECT_EQ(byColour.count("rgb(0%,66.666667%,0%)"), 0u);                         // green: no line of that colour
+    EXPECT_EQ(byColour.count("rgb(0%,66.666667%,0%)"), 0u);  // green: no line of that colour
+}
+
+// The stroke colours of an SVG as 0xRRGGBB, each with its number of paths.
+std::map<std::uint32_t, int> strokeColours(const std::string& svg) {
+    std::map<std::uint32_t, int> colours;
+    for (std::size_t at = svg.find("stroke:rgb("); at != std::string::npos; at = svg.find("stroke:rgb(", at + 1)) {
+        std::istringstream in(svg.substr(at + 11, svg.find(')', at) - at - 11));
+        double r = 0, g = 0, b = 0;
+        char percent = 0, comma = 0;
+        in >> r >> percent >> comma >> g >> percent >> comma >> b;
+        auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 2.55)); };
+        ++colours[byte(r) << 16 | byte(g) << 8 | byte(b)];
+    }
+    return colours;
+}
+
+TEST(Bild, PaperVectorsStayApartInGrey) {
+    // A file of eleven lines in the colours the program gives them one after
+    // another, the light ones among them.
+    test::Fixture folder(false);
+    std::string bytes;
+    const std::string first = threeLinesBytes().substr(0, 26);
+    for (int colour : {0, 1, 4, 5, 6, 9, 10, 11, 12, 13, 15}) {
+        std::string record = first;
+        record[0] = static_cast<char>(colour);
+        bytes += record;
+    }
+    folder.writeFile("bunt.001", bytes);
+    const std::string svg = folder.path("bunt.svg").string();
+    ASSERT_EQ(run({"bild", folder.path("bunt.001").string(), svg, "--druck"}).status, exitDone);
+    const std::string text = folder.readFile("bunt.svg");
+    // Wider and higher than the area: ticks in fm below and left, the
+    // legend on the right.
+    EXPECT_NE(text.find("width=\"765pt\" height=\"516pt\""), std::string::npos) << text.substr(0, 300);
     EXPECT_EQ(text.find("fill:rgb(0%,66.666667%,66.666667%)"), std::string::npos);  // no cyan on paper
+    const std::map<std::uint32_t, int> colours = strokeColours(text);
+    EXPECT_GE(colours.size(), 9u);
+    for (const auto& [rgb, paths] : colours) {
+        if (rgb == 0xFFFFFF) continue;  // the paper's own edges (legend box, background)
+        const double luma = 0.299 * (rgb >> 16) + 0.587 * (rgb >> 8 & 0xFF) + 0.114 * (rgb & 0xFF);
+        EXPECT_LE(luma, 150.5) << std::hex << rgb;
+    }
+    // Dashed lines come as many short strokes; the first line stays solid.
+    EXPECT_GT(colours.at(0x0000AA), 20);
+    EXPECT_GT(colours.at(printRgb(15)), 20);
 }
 
 TEST(Bild, VectorPointsAreTheProgramsPixels) {
-    // The blue line's polyline points, rounded, are pixels the program
-    // draws blue: the drawing goes through the integrator's own points.
+    // Each coloured line's polyline points, rounded, are pixels the program
+    // draws in that colour, in both views: the drawing goes through the
+    // integrator's own points.
     test::Fixture folder(false);
     const std::string svg = folder.path("blatt.svg").string(), png = folder.path("blatt.png").string();
-    ASSERT_EQ(run({"bild", threeLines, svg}).status, exitDone);
-    ASSERT_EQ(run({"bild", threeLines, png}).status, exitDone);
-    int w = 0, h = 0;
-    const std::vector<std::uint32_t> screen = readRgb(png, w, h);
-    ASSERT_EQ(w, 640);
-    const std::string text = folder.readFile("blatt.svg");
-    int points = 0, blue = 0;
-    for (std::size_t at = text.find("stroke:rgb(0%,0%,66.666667%)"); at != std::string::npos;
-         at = text.find("stroke:rgb(0%,0%,66.666667%)", at + 1)) {
-        const std::size_t d = text.find(" d=\"", at) + 4;
-        std::istringstream path(text.substr(d, text.find('"', d) - d));
-        std::string op;
-        double x = 0, y = 0;
-        while (path >> op >> x >> y) {
-            // Page units are the area's pixels, counted upwards from its
-            // bottom edge (row 474), drawn flipped.
-            const int column = static_cast<int>(std::lround(x + 167)), row = static_cast<int>(std::lround(474 - y));
-            ++points;
-            blue += screen[static_cast<std::size_t>(row) * 640 + column] == 0x0000AA;
+    for (const char* view : {"oben", "schraeg"}) {
+        ASSERT_EQ(run({"bild", threeLines, svg, "--ansicht", view}).status, exitDone);
+        ASSERT_EQ(run({"bild", threeLines, png, "--ansicht", view}).status, exitDone);
+        int w = 0, h = 0;
+        const std::vector<std::uint32_t> screen = readRgb(png, w, h);
+        ASSERT_EQ(w, 640);
+        const std::string text = folder.readFile("blatt.svg");
+        const struct {
+            const char* stroke;
+            std::uint32_t pixel;
+            int passes;
+        } lines[] = {{"stroke:rgb(0%,0%,66.666667%)", 0x0000AA, 610}, {"stroke:rgb(66.666667%,0%,0%)", 0xAA0000, 4145}};
+        for (const auto& line : lines) {
+            int points = 0, matching = 0;
+            for (std::size_t at = text.find(line.stroke); at != std::string::npos;
+                 at = text.find(line.stroke, at + 1)) {
+                const std::size_t d = text.find(" d=\"", at) + 4;
+                std::istringstream path(text.substr(d, text.find('"', d) - d));
+                std::string op;
+                double x = 0, y = 0;
+                while (path >> op >> x >> y) {
+                    // Page units are the area's pixels, counted upwards from
+                    // its bottom edge (row 474), drawn flipped.
+                    const long column = std::lround(x + 167), row = std::lround(474 - y);
+                    ++points;
+                    matching +=
+                        row >= 0 && row < 480 && screen[static_cast<std::size_t>(row * 640 + column)] == line.pixel;
+                }
+            }
+            // Most passes are on the screen; the thinned polyline keeps
+            // many of them.
+            EXPECT_GT(points, line.passes / 10) << view << " " << line.stroke;
+            EXPECT_GE(matching, points * 95 / 100)
+                << view << " " << line.stroke << ": " << matching << " of " << points;
         }
+
+        // The PDF, rendered at 72 dpi (1 pt a pixel), shows the blue line
+        // where the screen has it: near every blue pixel of the area, a
+        // pixel of the PDF is clearly blue.
+        const std::string pdf = folder.path("blatt.pdf").string(), rendered = folder.path("pdf").string();
+        ASSERT_EQ(run({"bild", threeLines, pdf, "--ansicht", view}).status, exitDone);
+        ASSERT_EQ(std::system(("pdftoppm -png -r 72 -singlefile " + pdf + " " + rendered).c_str()), 0);
+        int pw = 0, ph = 0;
+        const std::vector<std::uint32_t> page = readRgb(rendered + ".png", pw, ph);
+        ASSERT_EQ(pw, 467);
+        auto bluish = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= pw || y >= ph) return false;
+            const std::uint32_t c = page[static_cast<std::size_t>(y * pw + x)];
+            const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+            return b > r + 60 && b > g + 20;
+        };
+        int bluePixels = 0, nearBlue = 0;
+        for (int y = 6; y < 474; ++y)
+            for (int x = 167; x < 634; ++x) {
+                if (screen[static_cast<std::size_t>(y * 640 + x)] != 0x0000AA) continue;
+                ++bluePixels;
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    for (int dx = -1; dx <= 1 && !found; ++dx) found = bluish(x - 167 + dx, y - 6 + dy);
+                nearBlue += found;
+            }
+        EXPECT_GT(bluePixels, 200) << view;
+        EXPECT_GE(nearBlue, bluePixels * 9 / 10) << view << ": " << nearBlue << " of " << bluePixels;
     }
-    EXPECT_GT(points, 400);
-    EXPECT_GE(blue, points * 95 / 100) << blue << " of " << points;
 }
 
 TEST(BadInput, GermanMessageStatusTwoAndNothingWritten) {
@@ -500,7 +754,7 @@ TEST(BadInput, GermanMessageStatusTwoAndNothingWritten) {
         {{"tabelle", directory}, "Ordner"},
         {{"tabelle", threeLines, "--bunt"}, "Unbekannte Option »--bunt«"},
         {{"tabelle", threeLines, "--csv=ja"}, "nimmt keinen Wert"},
-        {{"tabelle", threeLines, "noch.001"}, "Überzählige Angabe"},
+        {{"tabelle", threeLines, "noch.001"}, "»noch.001« kann nicht geöffnet werden"},
         {{"reihe", "--kern", "Gold", "--vx", "50", "--p", "0:10:1"}, "--teilchen fehlt"},
         {{"reihe", "--teilchen", "proton", "--kern", "Gold", "--vx", "50", "--p", "0:10:1"}, "kein Teilchen"},
         {{"reihe", "--teilchen", "alpha", "--kern", "Blei", "--vx", "50", "--p", "0:10:1"}, "kein Kern"},
@@ -532,7 +786,6 @@ TEST(BadInput, GermanMessageStatusTwoAndNothingWritten) {
         {{"geiger-marsden", "--kern", "Kupfer", "--bild", png}, "keine Folie von Geiger und Marsden"},
         {{"geiger-marsden", "--vx", "50"}, "Unbekannte Option"},
         {{"geiger-marsden", "--bild", ""}, "der Dateiname fehlt"},
-        {{"geiger-marsden", "gold"}, "Überzählige Angabe"},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -588,8 +841,8 @@ TEST(Program, HelpAndExitStatusOfTheBinary) {
     const test::RunResult help = test::runProgram(KF_AUSWERTUNG_BIN, {"--help"}, folder.dir());
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Aufruf:"), std::string::npos);
-    for (const char* said : {"geiger-marsden [--kern Gold|Silber]", "--nur-feld ", "--druck ", "--skalierung N ",
-                             ".pdf", ".svg", "»ungenau«", "real"})
+    for (const char* said : {"geiger-marsden [DATEI...] [--kern Gold|Silber]", "zusammenfuegen AUSGABE", "--nur-feld ",
+                             "--druck ", "--skalierung N ", ".pdf", ".svg", "»ungenau«", "real"})
         EXPECT_NE(help.out.find(said), std::string::npos) << said;
     const test::RunResult bad = test::runProgram(KF_AUSWERTUNG_BIN, {"tabelle", "fehlt.001"}, folder.dir());
     EXPECT_EQ(bad.status, 2);

@@ -33,35 +33,64 @@ TEST(GeigerMarsden, CountsAsInASecondCopyOfTheTable) {
     }
 }
 
-TEST(GeigerMarsden, OneFactorOnTheLogarithms) {
-    // A made-up beam: class i holds 1000 / (i + 1), nothing in class 3.
-    ScatteringTable beam;
-    for (int i = 0; i < angleBins; ++i) beam.simulated[i] = 1000.0 / (i + 1);
-    beam.simulated[3] = 0;
-    beam.imprecise[4] = 1;
-    const std::vector<Scintillations> table = {{150, 30}, {75, 200}, {45, 1500}, {35, 3000}};
+double sin4(double deg) { return std::pow(std::sin(deg * M_PI / 360), 4); }
+
+// A round beam sampled from the law itself: impact parameters b evenly
+// spaced, each weighted by b, deflected by tan(theta/2) = a / b. Compared
+// with a "measurement" that is the law, every angle the factor is fitted
+// over must come out at the law.
+TEST(GeigerMarsden, AnIdealBeamMatchesTheLawAtEveryFittedAngle) {
+    std::vector<WeightedLine> beam;
+    const double a = 10.0, db = 0.002;
+    for (double b = db / 2; b < 200.0; b += db) beam.push_back({2 * std::atan(a / b) * 180 / M_PI, b, false});
+    std::vector<Scintillations> law;
+    for (const Scintillations& m : geigerMarsdenTable(Foil::gold)) law.push_back({m.angleDeg, 1.0 / sin4(m.angleDeg)});
+    const GeigerMarsdenComparison c = compareWithGeigerMarsden(law, beam);
+    ASSERT_EQ(c.rows.size(), law.size());
+    int fitted = 0;
+    for (const GeigerMarsdenRow& row : c.rows) {
+        ASSERT_TRUE(row.beam) << row.measured.angleDeg;
+        EXPECT_EQ(row.fitted, row.measured.angleDeg >= 30 && row.measured.angleDeg <= 150) << row.measured.angleDeg;
+        if (!row.fitted) continue;
+        ++fitted;
+        EXPECT_NEAR(*row.beam / row.measured.counts, 1.0, 0.03) << row.measured.angleDeg;
+        EXPECT_NEAR(row.law / row.measured.counts, 1.0, 1e-12) << row.measured.angleDeg;
+    }
+    EXPECT_EQ(fitted, 9);
+}
+
+TEST(GeigerMarsden, ClassesCentredOnTheAngleFittedOverThirtyToHundredFifty) {
+    // Two lines at 60 degrees, one just outside the class, one marked
+    // "ungenau" at 150 and the edge of 180; nothing near 90.
+    const std::vector<WeightedLine> beam = {
+        {58.0, 1.0, false}, {61.9, 3.0, false}, {62.5, 100.0, false}, {150.0, 2.0, true}, {180.0, 5.0, false}};
+    const std::vector<Scintillations> table = {{180, 10}, {150, 30}, {90, 80}, {60, 200}, {15, 9000}};
     const GeigerMarsdenComparison c = compareWithGeigerMarsden(table, beam);
-    ASSERT_EQ(c.rows.size(), 4u);
-    auto sin4 = [](double deg) { return std::pow(std::sin(deg * M_PI / 360), 4); };
-    // log A is the mean of log(N sin^4): A is their geometric mean.
+    ASSERT_EQ(c.rows.size(), 5u);
+    auto solid = [](double lo, double hi) {
+        return 2 * M_PI * (std::cos(lo * M_PI / 180) - std::cos(hi * M_PI / 180));
+    };
+    EXPECT_EQ(c.rows[3].classFromDeg, 57.5);
+    EXPECT_EQ(c.rows[3].classToDeg, 62.5);
+    EXPECT_EQ(c.rows[3].beamLines, 2);
+    EXPECT_EQ(c.rows[0].classToDeg, 180.0);
+    EXPECT_EQ(c.rows[0].beamLines, 1);
+    EXPECT_FALSE(c.rows[2].beam);
+    EXPECT_TRUE(c.rows[1].beamImprecise);
+    EXPECT_FALSE(c.rows[3].beamImprecise);
+    // Only 60, 90 and 150 lie in the fitted range; 90 has no lines.
+    EXPECT_FALSE(c.rows[0].fitted);
+    EXPECT_FALSE(c.rows[4].fitted);
     double product = 1;
-    for (const auto& m : table) product *= m.counts * sin4(m.angleDeg);
-    EXPECT_NEAR(c.lawFactor, std::pow(product, 0.25), 1e-9);
-    EXPECT_NEAR(c.rows[1].law, c.lawFactor / sin4(75), 1e-9);
-    EXPECT_NEAR(c.rows[1].countsSin4, 200 * sin4(75), 1e-12);
-    // The beam per solid angle of its class, the empty class left out of
-    // the fit and out of the comparison.
-    const double solid4 = 2 * M_PI * (std::cos(40 * M_PI / 180) - std::cos(50 * M_PI / 180));
-    EXPECT_NEAR(c.beamPerSolidAngle[4], 200.0 / solid4, 1e-9);
-    EXPECT_EQ(c.rows[3].beamClass, 3);
-    EXPECT_FALSE(c.rows[3].beam);
-    double sum = 0;
-    for (int k = 0; k < 3; ++k) sum += std::log(table[k].counts) - std::log(c.beamPerSolidAngle[c.rows[k].beamClass]);
-    EXPECT_NEAR(c.beamFactor, std::exp(sum / 3), 1e-9);
-    ASSERT_TRUE(c.rows[2].beam);
-    EXPECT_NEAR(*c.rows[2].beam, c.beamFactor * c.beamPerSolidAngle[4], 1e-9);
-    EXPECT_TRUE(c.rows[2].beamImprecise);
-    EXPECT_FALSE(c.rows[0].beamImprecise);
+    for (int k : {1, 2, 3}) product *= table[k].counts * sin4(table[k].angleDeg);
+    EXPECT_NEAR(c.lawFactor, std::cbrt(product), 1e-9);
+    const double d60 = 4.0 / solid(57.5, 62.5), d150 = 2.0 / solid(147.5, 152.5);
+    const double beamFactor = std::sqrt(200 / d60 * 30 / d150);
+    EXPECT_NEAR(c.beamFactor, beamFactor, 1e-9 * beamFactor);
+    ASSERT_TRUE(c.rows[3].beam);
+    EXPECT_NEAR(*c.rows[3].beam, beamFactor * d60, 1e-9);
+    ASSERT_TRUE(c.rows[0].beam);  // shown, though not fitted
+    EXPECT_NEAR(*c.rows[0].beam, beamFactor * 5.0 / solid(177.5, 180), 1e-6);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(ClassFiles, FileAsTheToolTabulatesIt) {
     EXPECT_NE(json.find("\"csv\":\"" + escaped + "\""), std::string::npos);
     EXPECT_NE(json.find("\"nucleus\":\"Gold\""), std::string::npos);
     EXPECT_NE(json.find("\"headings\":[\"Nr\",\"Farbe\",\"Teilchen\",\"Kern\",\"vx/%\""), std::string::npos);
-    EXPECT_NE(json.find("[\"1\",\"0 schwarz\",\"α-Teilchen\",\"Gold\",\"50.000\",\"9.500\",\"25.000\",\"982\""),
+    EXPECT_NE(json.find("[\"1\",\"0 schwarz\",\"α-Teilchen\",\"Gold\",\"50,000\",\"9,500\",\"25,000\",\"982\""),
               std::string::npos);
     EXPECT_EQ(json.find("refused"), std::string::npos);
     // The tool's texts flush left (colour, particle, exit), its numbers right.
@@ -114,7 +114,7 @@ TEST(ClassFiles, GeigerMarsdenOverEveryFileUntilOneIsRemoved) {
     EXPECT_NE(both.find("4 Linien von α-Teilchen an Gold aus 2 Dateien"), std::string::npos);
     EXPECT_NE(both.find("2 andere Linien (Elektronen oder andere Kerne) nicht gezählt."), std::string::npos);
     // The law's factor is the tool's: it depends on the 1913 counts only.
-    EXPECT_NE(both.find("A = 32,00"), std::string::npos);
+    EXPECT_NE(both.find("A = 30,64"), std::string::npos);
     ASSERT_TRUE(first.starts_with("{\"id\":1,"));
     files.removeFile(1);
     EXPECT_NE(files.geigerMarsden(Foil::gold).find("\"used\":2"), std::string::npos);

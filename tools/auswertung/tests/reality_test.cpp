@@ -43,6 +43,32 @@ TEST(Reality, RutherfordInMeVAndFm) {
     EXPECT_NEAR(momentumTimesSpeed(electron, 1e-4) / 2e-4, 1.0, 1e-3);
 }
 
+TEST(Reality, WavelengthAndSommerfeldParameter) {
+    // Checked by hand: p c = sqrt(T (T + 2 m c^2)), lambda = h c / p c,
+    // beta = p c / (T + m c^2), eta = |zZ| alpha / beta.
+    const struct {
+        const ParticleType& particle;
+        int z;
+        double energy, wavelength, eta;
+    } cases[] = {
+        {particleTable(1), 79, 1.3, 713.6, 0.601},  // the electron's start value at gold
+        {particleTable(1), 29, 1.3, 713.6, 0.221},
+        {particleTable(1), 79, 0.026, 7511, 1.875},  // vx 1, the slowest the dialog takes
+        {particleTable(1), 79, 2.6, 404.0, 0.584},   // vx 100
+        {particleTable(2), 79, 9.5, 4.654, 16.18},   // the alpha particle's start value
+        {particleTable(2), 29, 19.0, 3.291, 4.21},
+    };
+    for (const auto& c : cases) {
+        const auto wave = waveMeasures(c.particle, c.z, c.energy);
+        ASSERT_TRUE(wave);
+        EXPECT_NEAR(wave->wavelengthFm / c.wavelength, 1.0, 2e-3) << c.z << " " << c.energy;
+        EXPECT_NEAR(wave->sommerfeld / c.eta, 1.0, 2e-3) << c.z << " " << c.energy;
+    }
+    EXPECT_FALSE(waveMeasures(particleTable(1), 79, 0.0));
+    EXPECT_FALSE(hasClassicalOrbit(particleTable(1)));
+    EXPECT_TRUE(hasClassicalOrbit(particleTable(2)));
+}
+
 TEST(Reality, NoValueWithoutAnEnergy) {
     EXPECT_FALSE(realOrbit(particleTable(2), 79, 0.0, 25));
     EXPECT_FALSE(realOrbit(particleTable(2), 79, NAN, 25));

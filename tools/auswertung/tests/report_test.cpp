@@ -32,8 +32,8 @@ TEST(Report, ImpreciseAndNonFiniteValues) {
         bool nonFinite;
         const char* shown;
     } cases[] = {
-        {-0.0099, false, false, "-0.9900"}, {0.0101, true, false, "+1.0100"},
-        {-0.5, true, false, "-50.0000"},    {NAN, true, true, "—"},
+        {-0.0099, false, false, "-0,9900"}, {0.0101, true, false, "+1,0100"},
+        {-0.5, true, false, "-50,0000"},    {NAN, true, true, "—"},
         {INFINITY, true, true, "—"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""The numbers of the teachers' guide that kernflug-auswertung does not print.
+
+Computed here on their own, without the program's code: the model's orbit
+by a Runge-Kutta integration and from the conic, the real electron from
+the relativistic equations of motion. Run: python3 tools/unterricht/zahlen.py
+
+Sources: E. Rutherford, Phil. Mag. 21, 669 (1911) for the hyperbola and
+tan(theta/2) = d / (2 b); Landau and Lifshitz, The Classical Theory of
+Fields, section 39, for the relativistic orbit; N. F. Mott, Proc. R. Soc. A 124, 425 (1929) for the
+spin factor 1 - beta^2 sin^2(theta/2); constants CODATA 2018.
+"""
+
+import math
+
+HC = 1239.841984  # MeV fm
+HBARC = 197.3269804  # MeV fm
+ALPHA = 1 / 137.035999
+COULOMB = HBARC * ALPHA  # e^2 / (4 pi eps0) = 1.43996 MeV fm
+ME = 0.51099895  # MeV
+MALPHA = 3727.3794  # MeV
+C = 2.99792458e8  # m/s
+
+# The model, as docs/auswertung.md describes it: lengths in 10 fm, the
+# alpha particle starts at along = -23.4 with speed vx, K = Z * 1250 / 10;
+# the electron at -23.6 with 10 vx, K = -Z * 625 / 0.0015. The drawing area
+# ends at along = 22.8 and across = +-23.3 (and -25.9 behind the start).
+BOX = (-25.9, 22.8, -23.3, 23.3)
+
+
+def deg(rad):
+    return rad * 180 / math.pi
+
+
+def rk4_orbit(x, y, vx, vy, k, dt, stop):
+    """Runge-Kutta, 4th order, under the acceleration k r / r^3."""
+
+    def acc(x, y):
+        r3 = math.hypot(x, y) ** 3
+        return k * x / r3, k * y / r3
+
+    rmin = math.hypot(x, y)
+    while not stop(x, y):
+        ax1, ay1 = acc(x, y)
+        ax2, ay2 = acc(x + vx * dt / 2, y + vy * dt / 2)
+        bx2, by2 = vx + ax1 * dt / 2, vy + ay1 * dt / 2
+        ax3, ay3 = acc(x + bx2 * dt / 2, y + by2 * dt / 2)
+        bx3, by3 = vx + ax2 * dt / 2, vy + ay2 * dt / 2
+        ax4, ay4 = acc(x + bx3 * dt, y + by3 * dt)
+        bx4, by4 = vx + ax3 * dt, vy + ay3 * dt
+        x += dt * (vx + 2 * bx2 + 2 * bx3 + bx4) / 6
+        y += dt * (vy + 2 * by2 + 2 * by3 + by4) / 6
+        vx += dt * (ax1 + 2 * ax2 + 2 * ax3 + ax4) / 6
+        vy += dt * (ay1 + 2 * ay2 + 2 * ay3 + ay4) / 6
+        rmin = min(rmin, math.hypot(x, y))
+    return x, y, vx, vy, rmin
+
+
+def outside_box(x, y):
+    return x <= BOX[0] or x >= BOX[1] or y <= BOX[2] or y >= BOX[3]
+
+
+def far_direction(x, y, vx, vy, k, backwards):
+    """The direction of flight (degrees against the beam, signed) far from
+    the nucleus, forwards or backwards in time, by Runge-Kutta with a step
+    that grows with r; at r = 10^6 the field turns it by less than 0.001°."""
+    sign = -1.0 if backwards else 1.0
+
+    def f(s):
+        x, y, vx, vy = s
+        r3 = math.hypot(x, y) ** 3
+        return (vx, vy, k * x / r3, k * y / r3)
+
+    st = (x, y, vx, vy)
+    while math.hypot(st[0], st[1]) < 1e6:
+        dt = sign * 1e-3 * math.hypot(st[0], st[1]) / math.hypot(st[2], st[3])
+        k1 = f(st)
+        k2 = f(tuple(st[i] + dt / 2 * k1[i] for i in range(4)))
+        k3 = f(tuple(st[i] + dt / 2 * k2[i] for i in range(4)))
+        k4 = f(tuple(st[i] + dt * k3[i] for i in range(4)))
+        st = tuple(st[i] + dt / 6 * (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]) for i in range(4))
+    return deg(math.atan2(st[3], st[2]))
+
+
+def alpha_default_line():
+    print("Die erste Linie: α-Teilchen an Gold, vx 50 %, p = 25 fm")
+    z, vx, p = 79, 50.0, 25.0
+    k = z * 1250 / 10
+    x0, y0 = -23.4, p / 10
+    r0 = math.hypot(x0, y0)
+    kinetic = vx * vx / 2
+    potential = k / r0
+    print(f"  Start {10 * r0:.1f} fm vom Kern; potenzielle / kinetische Energie dort = {potential / kinetic:.3f}")
+    v_inf = math.sqrt(vx * vx + 2 * potential)
+    h = abs(x0 * 0 - y0 * vx)
+    b_inf = h / v_inf
+    print(f"  Geschwindigkeit weit weg {v_inf / vx:.4f} mal die Startgeschwindigkeit; b weit weg = {10 * b_inf:.2f} fm")
+
+    rutherford = deg(2 * math.atan(k / (vx * vx * y0)))
+    x, y, ux, uy, rmin = rk4_orbit(x0, y0, vx, 0.0, k, 1e-5, outside_box)
+    exit_angle = deg(math.atan2(abs(uy), ux))
+    in_deg = far_direction(x0, y0, vx, 0.0, k, True)
+    out_deg = abs(far_direction(x0, y0, vx, 0.0, k, False))
+    full = deg(2 * math.atan(k / (v_inf * v_inf * b_inf)))
+    print(f"  Rutherford mit Startgeschwindigkeit und p: {rutherford:.2f}°")
+    print(f"  Rutherford der wirklichen Hyperbel (v und b weit weg): {full:.2f}°"
+          f"  (Unterschied {rutherford - full:.2f}°)")
+    print(f"  Winkel am Rand des Felds (RK4): {exit_angle:.2f}°, rmin {10 * rmin:.2f} fm")
+    print(f"  auslaufende Asymptote: {out_deg:.2f}°, also kostet das Ende am Rand {out_deg - exit_angle:.2f}°")
+    print(f"  einlaufende Asymptote gegen die Strahlrichtung: {abs(in_deg):.2f}° (Ablenkung vor dem Start)")
+    print(f"  Summe: {rutherford - full:.2f} + {out_deg - exit_angle:.2f} + {abs(in_deg):.2f} = "
+          f"{rutherford - full + out_deg - exit_angle + abs(in_deg):.2f}° = {rutherford:.2f} - {exit_angle:.2f}")
+
+    # Head on: where the model turns back.
+    turn = k / (vx * vx / 2 + k / 23.4)
+    print(f"  p = 0: Umkehr bei {10 * turn:.1f} fm (Modell)")
+
+    print("Drei Energien")
+    print(f"  Anzeige: E = 0,19 MeV × vx = {0.19 * vx:.2f} MeV")
+    v = vx / 100 * 3.0e7
+    print(f"  ½ m v² mit v = {v:.3g} m/s: {0.5 * MALPHA * (v / C) ** 2:.2f} MeV")
+    model = 2 * z * COULOMB * vx * vx / (20 * k)
+    print(f"  die Bahn des Modells (Rutherford-Winkel) wie ein echtes α-Teilchen von {model:.2f} MeV")
+    print(f"  mit der Geschwindigkeit weit weg: {model * (v_inf / vx) ** 2:.2f} MeV")
+    a_real = 2 * z * COULOMB / (2 * 0.19 * vx)
+    print(f"  echtes α-Teilchen mit 9,5 MeV bei p = 25 fm: {deg(2 * math.atan(a_real / 25)):.2f}°,"
+          f" Umkehr zentral bei {2 * a_real:.1f} fm")
+
+
+def electron_model():
+    print("Das Elektron des Modells (Gesamtenergie v²/2 + K/r am Start, Modelleinheiten)")
+    for name, z in (("Kupfer", 29), ("Gold", 79)):
+        k = -z * 625 / 0.0015
+        worst = max((100 * 10) ** 2 / 2 + k / math.hypot(23.6, 23.1), (100 * 10) ** 2 / 2 + k / 23.6)
+        best = (1 * 10) ** 2 / 2 + k / 23.6
+        print(f"  {name}: größte Gesamtenergie (vx 100, |p| 231 fm) {worst:.0f}, kleinste {best:.0f}")
+    for name, z in (("Kupfer", 29), ("Gold", 79)):
+        k = -z * 625 / 0.0015
+        # The largest vx at which every p is bound: v^2/2 < |K| / r_max.
+        vmax = math.sqrt(2 * -k / math.hypot(23.6, 23.1)) / 10
+        print(f"  {name}: gebunden für jedes p bis vx = {min(vmax, 100):.1f} %")
+
+
+def relativistic_electron(z, kinetic, b):
+    """Deflection in degrees of a classical relativistic electron attracted by
+    Z, from infinity at impact parameter b (fm); None when it falls in.
+    From the orbit u'' + g^2 u = kappa E / L^2 (Landau-Lifshitz 2, section 39)."""
+    kappa = z * COULOMB
+    total = kinetic + ME
+    pc = math.sqrt(kinetic * (kinetic + 2 * ME))
+    ell = pc * b
+    if ell <= kappa:
+        return None
+    g = math.sqrt(1 - (kappa / ell) ** 2)
+    c0 = kappa * total / (ell * ell * g * g)
+    amp = math.sqrt((pc / ell) ** 2 + c0 * c0 * g * g) / g
+    sweep = 2 * math.acos(-c0 / amp) / g
+    turn = sweep - math.pi
+    return deg(math.acos(math.cos(turn)))
+
+
+def relativistic_electron_rk4(z, kinetic, b, start=4e5):
+    """The same by integrating dp/dt = -kappa r / r^3, dr/dt = p / E (c = 1),
+    from 4 10^5 fm before the nucleus to as far behind it; what the field
+    turns beyond that is below 0.02°. NaN if the energy drifts."""
+    kappa = z * COULOMB
+    pc = math.sqrt(kinetic * (kinetic + 2 * ME))
+    x, y, px, py = -start, b, pc, 0.0
+    total = math.sqrt(pc * pc + ME * ME) - kappa / math.hypot(x, y)
+    while True:
+        r = math.hypot(x, y)
+        if r < 1e-3:
+            return None
+        if r > start and x * px + y * py > 0:
+            break
+        dt = 2e-3 * max(r, 1.0)
+
+        def f(s):
+            x, y, px, py = s
+            e = math.sqrt(px * px + py * py + ME * ME)
+            r3 = math.hypot(x, y) ** 3
+            return (px / e, py / e, -kappa * x / r3, -kappa * y / r3)
+
+        s = (x, y, px, py)
+        k1 = f(s)
+        k2 = f(tuple(s[i] + dt / 2 * k1[i] for i in range(4)))
+        k3 = f(tuple(s[i] + dt / 2 * k2[i] for i in range(4)))
+        k4 = f(tuple(s[i] + dt * k3[i] for i in range(4)))
+        x, y, px, py = (s[i] + dt / 6 * (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]) for i in range(4))
+        if abs(math.sqrt(px * px + py * py + ME * ME) - kappa / math.hypot(x, y) - total) > 1e-3 * total:
+            return float("nan")
+    return deg(math.atan2(abs(py), px))
+
+
+def electron_real():
+    print("Das echte Elektron von 1,3 MeV (vx 50 %)")
+    kinetic = 1.3
+    pc = math.sqrt(kinetic * (kinetic + 2 * ME))
+    beta = pc / (kinetic + ME)
+    for name, z in (("Kupfer", 29), ("Gold", 79)):
+        print(f"  {name}: λ = h/p = {HC / pc:.1f} fm, η = Zα/β = {z * ALPHA / beta:.3f}")
+    print(f"  v/c = {beta:.4f}, p·v = {pc * beta:.4f} MeV")
+    print(f"  Mott-Faktor 1 − β² sin²(θ/2) bei 180°: {1 - beta * beta:.3f}, bei 90°: {1 - beta * beta / 2:.3f}")
+    a = 79 * COULOMB / (pc * beta)
+    print(f"  erste Näherung (p·v statt 2E) bei p = 100 fm: {deg(2 * math.atan(a / 100)):.1f}°")
+    print(f"  klassisch relativistisch bei p = 100 fm: {relativistic_electron(79, kinetic, 100):.1f}°"
+          f" (numerisch {relativistic_electron_rk4(79, kinetic, 100):.1f}°)")
+    print(f"  fällt auf den Kern unter p = Zα ħc / (p c) = {79 * COULOMB / pc:.1f} fm")
+    print(f"  λ bei vx 1 (0,026 MeV) und vx 100 (2,6 MeV): {HC / math.sqrt(0.026 * (0.026 + 2 * ME)):.0f} fm,"
+          f" {HC / math.sqrt(2.6 * (2.6 + 2 * ME)):.0f} fm")
+    slow = math.sqrt(0.026 * (0.026 + 2 * ME)) / (0.026 + ME)
+    print(f"  größtes η (Gold, vx 1): {79 * ALPHA / slow:.2f}")
+    alpha_beta = math.sqrt(9.5 * (9.5 + 2 * MALPHA)) / (9.5 + MALPHA)
+    print(f"  zum Vergleich das α-Teilchen von 9,5 MeV an Gold: η = {2 * 79 * ALPHA / alpha_beta:.1f}")
+
+
+def nuclei():
+    print("Kernradien, R = 1,2 fm × A^(1/3) (Krane, Introductory Nuclear Physics, Kap. 3)")
+    # Drawn: the radius of the disc on the screen in pixels, 1 pixel = 1 fm.
+    for name, mass, drawn in (("Kupfer", 63.5, 6), ("Silber", 107.9, 9), ("Platin", 195.1, 15), ("Gold", 197.0, 16)):
+        print(f"  {name}: A = {mass}, R = {1.2 * mass ** (1 / 3):.1f} fm, gezeichnet {drawn} fm")
+    d = 2 * 79 * COULOMB / 9.5
+    print(f"  Gold, 9,5 MeV zentral: kleinster Abstand d = 2·79·1,44/9,5 = {d:.1f} fm, also R_Kern < {d:.0f} fm")
+    d77 = 2 * 79 * COULOMB / 7.7
+    print(f"  Rutherford 1911 (α von RaC, 7,7 MeV): d = {d77:.1f} fm")
+
+
+def thomson():
+    print("Thomson-Atom: Gold, Ladung über eine Kugel von R = 0,1 nm verteilt")
+    # The largest deflection at the sphere's edge, of the order of the
+    # Coulomb force there times the passing time over the momentum:
+    # theta ~ zZ e^2 / (4 pi eps0 R) / (2 T) (Rutherford 1911, section 2).
+    radius = 1e5  # fm
+    for kinetic in (7.7, 9.5):
+        theta = 2 * 79 * COULOMB / radius / (2 * kinetic)
+        print(f"  {kinetic} MeV: höchstens etwa {deg(theta):.4f}°")
+
+
+def share_beyond_90():
+    print("Stunde 4: Anteil der 17 Linien (p = −200 … 200 fm), mit |p| gewichtet, über 90°")
+    ps = [-200 + 25 * i for i in range(17)]
+    total = sum(abs(p) for p in ps)
+    print(f"  Gesamtgewicht {total}; über 90° liegen im Programm die Linien p = −25, 0, 25 (s. tabelle):"
+          f" {2 * 25}/{total} = 1/{total / 50:.0f}")
+
+
+if __name__ == "__main__":
+    alpha_default_line()
+    print()
+    electron_model()
+    print()
+    electron_real()
+    print()
+    nuclei()
+    print()
+    thomson()
+    print()
+    share_beyond_90()
