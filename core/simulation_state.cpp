@@ -8,16 +8,16 @@ namespace kf {
 
 namespace {
 
-const std::array<ParticleType, 2>& particles() {
-    static const std::array<ParticleType, 2> table{{
+const std::array<ParticleType, particleCount>& particles() {
+    static const std::array<ParticleType, particleCount> table{{
         {-1, truncated(cp437("Elektron"), 10), 0.0015},
         {2, truncated(cp437("α-Teilchen"), 10), 10.0},
     }};
     return table;
 }
 
-const std::array<NucleusType, 4>& nuclei() {
-    static const std::array<NucleusType, 4> table{{
+const std::array<NucleusType, nucleusCount>& nuclei() {
+    static const std::array<NucleusType, nucleusCount> table{{
         {29, truncated(cp437("Kupfer"), 6), 6, 6},
         {47, truncated(cp437("Silber"), 6), 8, 9},
         {78, truncated(cp437("Platin"), 6), 12, 15},
@@ -29,12 +29,12 @@ const std::array<NucleusType, 4>& nuclei() {
 }  // namespace
 
 const ParticleType& particleTable(int index) {
-    if (index < 1 || index > 2) throw std::out_of_range("particleTable index");
+    if (index < 1 || index > particleCount) throw std::out_of_range("particleTable index");
     return particles()[static_cast<std::size_t>(index - 1)];
 }
 
 const NucleusType& nucleusTable(int index) {
-    if (index < 1 || index > 4) throw std::out_of_range("nucleusTable index");
+    if (index < 1 || index > nucleusCount) throw std::out_of_range("nucleusTable index");
     return nuclei()[static_cast<std::size_t>(index - 1)];
 }
 
@@ -97,6 +97,20 @@ double energyFactor(const ParticleType& particle) { return particle.charge == 2 
 
 const ParticleType& particleForChargeFactor(double chargeFactor) {
     return chargeFactor == -625.0 ? particleTable(1) : particleTable(2);
+}
+
+int particleIndexOf(const ParticleType& particle) {
+    for (int i = 1; i <= particleCount; ++i)
+        if (particleTable(i).charge == particle.charge) return i;
+    return particleCount;
+}
+
+int nucleusIndexOf(const NucleusType& nucleus) {
+    for (int i = 1; i <= nucleusCount; ++i)
+        if (nucleusTable(i).z == nucleus.z) return i;
+    for (int i = 1; i <= nucleusCount; ++i)
+        if (nucleusTable(i).name == nucleus.name) return i;
+    return nucleusCount;
 }
 
 std::optional<NucleusType> nucleusForZ(int z) {

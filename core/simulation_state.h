@@ -34,6 +34,8 @@ struct LineRecord {
 };
 
 constexpr int lineSlots = 50;
+constexpr int particleCount = 2;
+constexpr int nucleusCount = 4;
 
 // lines[1..50], used as a ring.
 struct LineTable {
@@ -78,9 +80,16 @@ struct SimulationState {
     double timeStep = 0.0;
 };
 
-// particleTable[1..2] and nucleusTable[1..4].
+// particleTable[1..particleCount] and nucleusTable[1..nucleusCount].
 const ParticleType& particleTable(int index);
 const NucleusType& nucleusTable(int index);
+
+// The table entry a particle or nucleus was copied from: the particle by
+// its charge, the nucleus by its atomic number, or, after a file replaced
+// that number (a nucleus the table lacks), by the entry whose name, colour
+// and radius it kept.
+int particleIndexOf(const ParticleType& particle);
+int nucleusIndexOf(const NucleusType& nucleus);
 
 void setDefaultState(SimulationState& state);
 

@@ -43,7 +43,7 @@ void drawScene(App& app) {
     gfx.pieSlice(400, 234, 0, 360, radius);
     gfx.circle(400, 234, radius);
     gfx.setTextJustify(centreText, bottomText);
-    gfx.outTextXY(400, 234 - radius - 4, cp437("Kern"));
+    gfx.outTextXY(400, 234 - radius - 4, tr(app, "Kern"));
 
     gfx.setColor(0);
     const double sinA = std::sin(s.viewAngle);
@@ -56,9 +56,9 @@ void drawScene(App& app) {
     gfx.line(400, 234, 400, 468 - tipZ);
 
     gfx.setTextJustify(leftText, topText);
-    gfx.outTextXY(tipX + 224, 634 - tipX, cp437("x"));
-    gfx.outTextXY(802 - tipX, tipZ - 228, cp437("y"));
-    gfx.outTextXY(390, 468 - tipZ, cp437("z"));
+    gfx.outTextXY(tipX + 224, 634 - tipX, tr(app, "x"));
+    gfx.outTextXY(802 - tipX, tipZ - 228, tr(app, "y"));
+    gfx.outTextXY(390, 468 - tipZ, tr(app, "z"));
     mouseShow(app);
 }
 
