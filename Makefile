@@ -6,7 +6,7 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev \
             console-setup-linux xvfb xdotool x11-apps imagemagick openbox \
             libplplot-dev plplot-driver-cairo \
             dpkg-dev debhelper lintian desktop-file-utils appstream man-db \
-            emscripten python3 chromium chromium-driver python3-selenium clang-format
+            emscripten python3 chromium chromium-driver python3-selenium clang-format gettext
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 

@@ -243,12 +243,44 @@ Text textRow(const Text& text, int index) {
     return text.substr(start, text.find('\n', start) - start);
 }
 
-Language languageOfLocale(std::string_view locale) {
-    locale = locale.substr(0, locale.find(':'));
-    if (locale.size() >= 2 && locale.substr(0, 2) == "en" &&
-        (locale.size() == 2 || locale[2] == '_' || locale[2] == '.' || locale[2] == '@'))
-        return Language::english;
-    return Language::german;
+namespace {
+
+// "en", "en_GB.UTF-8", "en@quot": the language part before the region.
+std::optional<Language> languageOfLocale(std::string_view locale) {
+    const std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
+    if (code == "en") return Language::english;
+    if (code == "de") return Language::german;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Language> languageNamed(std::string_view name) {
+    if (name == "en") return Language::english;
+    if (name == "de") return Language::german;
+    return std::nullopt;
+}
+
+Language languageFromEnvironment(const char* (*get)(const char* name)) {
+    std::string_view locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = get(name);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    if (locale == "C" || locale == "POSIX" || locale.substr(0, 2) == "C.") return Language::german;
+    if (const char* list = get("LANGUAGE"); list && *list) {
+        std::string_view rest = list;
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            if (const auto language = languageOfLocale(rest.substr(0, colon))) return *language;
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    return languageOfLocale(locale).value_or(Language::german);
 }
 
 }  // namespace kf

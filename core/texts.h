@@ -9,6 +9,7 @@
 // "%s", filled in by tr(app, key, {values}).
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -48,9 +49,13 @@ Text trName(const App& app, const Text& german);
 // Row `index` of a text that '\n' breaks into rows; empty past the last.
 Text textRow(const Text& text, int index);
 
-// The language a locale name asks for ("en_GB.UTF-8" English, "de_DE" and
-// anything without a translation German); LANGUAGE's lists ("en:de") take
-// their first entry.
-Language languageOfLocale(std::string_view locale);
+// The language the environment asks for, as gettext reads it: LANGUAGE's
+// list ("fr:en:de") first, unless the locale is C or POSIX, then the first
+// of LC_ALL, LC_MESSAGES and LANG that is set. English for "en*", German for
+// "de*" and for anything without a translation. `get` is getenv or a
+// stand-in for it.
+Language languageFromEnvironment(const char* (*get)(const char* name));
+// The language of a name as --sprache takes it ("de", "en"), if there is one.
+std::optional<Language> languageNamed(std::string_view name);
 
 }  // namespace kf

@@ -2,6 +2,7 @@
 // The 640x480, 16-colour graphics surface and its drawing state, with the
 // operations of the BGI graphics library the program calls.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/text.h"
@@ -23,6 +24,14 @@ struct Image {
 };
 
 class PixelPlotter;
+
+// A text as outTextXY placed it: its first cell's column and row.
+struct DrawnText {
+    int left = 0;
+    int top = 0;
+    Text text;
+    int colour = 0;
+};
 
 class Surface {
 public:
@@ -61,6 +70,9 @@ public:
     //              right: x-w .. x-1
     //   vertical top: rows y .. y+7; centre: y-4 .. y+3; bottom: y-7 .. y
     void outTextXY(int x, int y, const Text& text);
+    // Told of every text drawn, for the tests that check where the texts of
+    // a translation stand.
+    std::function<void(const DrawnText&)> textObserver;
 
     std::size_t imageSize(int x1, int y1, int x2, int y2) const;
     void getImage(int x1, int y1, int x2, int y2, Image& image) const;
@@ -78,6 +90,14 @@ public:
 
 private:
     friend class PixelPlotter;
+
+    // A text as outTextXY placed it: its first cell's column and row.
+    struct DrawnText {
+        int left = 0;
+        int top = 0;
+        Text text;
+        int colour = 0;
+    };
 
     void plot(int x, int y, int colour);
     void hline(int x1, int x2, int y, int colour);
