@@ -8,21 +8,28 @@ namespace kf {
 
 namespace {
 
+// The tables as the program holds them, made from the shared data once.
 const std::array<ParticleType, particleCount>& particles() {
-    static const std::array<ParticleType, particleCount> table{{
-        {-1, truncated(cp437("Elektron"), 10), 0.0015},
-        {2, truncated(cp437("α-Teilchen"), 10), 10.0},
-    }};
+    static const std::array<ParticleType, particleCount> table = [] {
+        std::array<ParticleType, particleCount> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const ParticleData& d = particleData[i];
+            t[i] = {d.charge, truncated(cp437(d.name), 10), d.massFactor};
+        }
+        return t;
+    }();
     return table;
 }
 
 const std::array<NucleusType, nucleusCount>& nuclei() {
-    static const std::array<NucleusType, nucleusCount> table{{
-        {29, truncated(cp437("Kupfer"), 6), 6, 6},
-        {47, truncated(cp437("Silber"), 6), 8, 9},
-        {78, truncated(cp437("Platin"), 6), 12, 15},
-        {79, truncated(cp437("Gold"), 6), 14, 16},
-    }};
+    static const std::array<NucleusType, nucleusCount> table = [] {
+        std::array<NucleusType, nucleusCount> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const NucleusData& d = nucleusData[i];
+            t[i] = {d.z, truncated(cp437(d.name), 6), d.colour, d.radius};
+        }
+        return t;
+    }();
     return table;
 }
 
@@ -41,16 +48,16 @@ const NucleusType& nucleusTable(int index) {
 void setDefaultState(SimulationState& state) {
     state = SimulationState{};
     setView(state, Perspective::top);
-    state.particle = particleTable(2);
-    state.nucleus = nucleusTable(4);
+    state.particle = particleTable(particleIndexOf({defaultCharge, {}, 0.0}));
+    state.nucleus = *nucleusForZ(defaultZ);
     state.vx = 50.0;
     state.timeScale = 1.0;
     state.p = 25.0;
-    state.sceneDepth = 234.0;
+    state.sceneDepth = scene::sceneDepth;
     state.delay = 0;
     state.lineColour = 0;
     restartLineTable(state);
-    state.ekin = state.vx * 1.9 / 10;
+    state.ekin = state.vx * energyFactor(state.particle) / 10;
     state.lines[state.nextLine] = {state.lineColour,   state.vx,        state.p,
                                    state.chargeFactor, state.timeScale, state.nucleus.z};
 }
@@ -93,10 +100,13 @@ std::vector<int> drawnLinePositions(const SimulationState& state) {
     return positions;
 }
 
-double energyFactor(const ParticleType& particle) { return particle.charge == 2 ? 1.9 : 0.26; }
+double energyFactor(const ParticleType& particle) {
+    return particleData[static_cast<std::size_t>(particleIndexOf(particle) - 1)].energyFactor;
+}
 
 const ParticleType& particleForChargeFactor(double chargeFactor) {
-    return chargeFactor == -625.0 ? particleTable(1) : particleTable(2);
+    return chargeFactor == particleData[0].charge * physics::chargeFactorPerCharge ? particleTable(1)
+                                                                                   : particleTable(2);
 }
 
 int particleIndexOf(const ParticleType& particle) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/scene_constants.h"
 #include "platform/text.h"
 
 namespace kf {
@@ -34,8 +35,6 @@ struct LineRecord {
 };
 
 constexpr int lineSlots = 50;
-constexpr int particleCount = 2;
-constexpr int nucleusCount = 4;
 
 // lines[1..50], used as a ring.
 struct LineTable {

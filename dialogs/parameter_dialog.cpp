@@ -35,9 +35,9 @@ namespace {
 
 // Limits as they are applied; the limit lines on the dialog describe them
 // loosely.
-constexpr double minVx = 1.0, maxVx = 100.0;
-constexpr double minP = -231.0, maxP = 231.0;
-constexpr int maxDelay = 5;
+constexpr double minVx = physics::minVx, maxVx = physics::maxVx;
+constexpr double minP = -physics::maxImpactParameter, maxP = physics::maxImpactParameter;
+constexpr int maxDelay = physics::maxDelay;
 
 // A text that is no number counts as 0 where the limits refuse 0 anyway.
 double valueOf(const Text& text) { return numberFromText(text).value_or(0.0); }

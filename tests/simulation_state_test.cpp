@@ -57,7 +57,7 @@ TEST(SimulationStateTest, Tables) {
         int radius;
     };
     const Row rows[] = {{29, "Kupfer", 6, 6}, {47, "Silber", 8, 9}, {78, "Platin", 12, 15}, {79, "Gold", 14, 16}};
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= nucleusCount; ++i) {
         const Row& row = rows[i - 1];
         const NucleusType& n = nucleusTable(i);
         EXPECT_EQ(n.z, row.z);
