@@ -78,6 +78,52 @@ TEST(Catalogue, EnglishIsCompleteAndKeepsToTheLengths) {
     for (const auto& [german, text] : english) EXPECT_NE(catalogueEntry(german), nullptr) << "stale: " << german;
 }
 
+// A translator reads the lengths from the .po file's comments; they must be
+// the catalogue's.
+TEST(Catalogue, ThePoFilesCommentsGiveTheCataloguesLengths) {
+    std::ifstream in(fs::path(KF_SOURCE_DIR) / "po" / "en.po");
+    ASSERT_TRUE(in);
+    std::string line, comment, id;
+    bool inId = false;
+    int entries = 0;
+    const auto check = [&] {
+        if (id.empty()) return;
+        ++entries;
+        const CatalogueEntry* entry = catalogueEntry(id);
+        ASSERT_NE(entry, nullptr) << id;
+        std::string expected = "#. at most " + std::to_string(entry->maxLength) + " characters a row";
+        if (entry->maxValue) expected += ", \"%s\" counted as " + std::to_string(entry->maxValue);
+        EXPECT_EQ(comment, expected) << id;
+    };
+    const auto unquoted = [](const std::string& l) {
+        std::string out;
+        for (std::size_t i = l.find('"') + 1; i + 1 < l.size(); ++i) {
+            if (l[i] == '\\') {
+                ++i;
+                out += l[i] == 'n' ? '\n' : l[i];
+            } else {
+                out += l[i];
+            }
+        }
+        return out;
+    };
+    while (std::getline(in, line)) {
+        if (line.rfind("#.", 0) == 0) comment = line;
+        if (line.rfind("msgid ", 0) == 0) {
+            id = unquoted(line);
+            inId = true;
+        } else if (inId && !line.empty() && line[0] == '"') {
+            id += unquoted(line);
+        } else if (line.rfind("msgstr ", 0) == 0) {
+            check();
+            inId = false;
+            id.clear();
+            comment.clear();
+        }
+    }
+    EXPECT_EQ(entries, static_cast<int>(textCatalogue().size()));
+}
+
 TEST(Catalogue, ValuesAndRowsOfAnEntry) {
     test::TestPlatform tp;
     App app(tp);
