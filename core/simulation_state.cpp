@@ -119,7 +119,7 @@ int nucleusIndexOf(const NucleusType& nucleus) {
     for (int i = 1; i <= nucleusCount; ++i)
         if (nucleusTable(i).z == nucleus.z) return i;
     for (int i = 1; i <= nucleusCount; ++i)
-        if (nucleusTable(i).name == nucleus.name) return i;
+        if (nucleusTable(i).colour == nucleus.colour && nucleusTable(i).radius == nucleus.radius) return i;
     return nucleusCount;
 }
 

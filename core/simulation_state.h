@@ -85,8 +85,8 @@ const NucleusType& nucleusTable(int index);
 
 // The table entry a particle or nucleus was copied from: the particle by
 // its charge, the nucleus by its atomic number, or, after a file replaced
-// that number (a nucleus the table lacks), by the entry whose name, colour
-// and radius it kept.
+// that number (a nucleus the table lacks), by the entry whose colour and
+// radius (and name) it kept.
 int particleIndexOf(const ParticleType& particle);
 int nucleusIndexOf(const NucleusType& nucleus);
 
