@@ -7,7 +7,7 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev \
             libplplot-dev plplot-driver-cairo \
             dpkg-dev debhelper lintian desktop-file-utils appstream man-db \
             emscripten python3 chromium chromium-driver python3-selenium clang-format \
-            poppler-utils
+            poppler-utils gettext
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/simulation_state.h"
+#include "core/texts.h"
 #include "core/ui_state.h"
 #include "platform/platform.h"
 #include "platform/screen_description.h"
@@ -42,6 +43,9 @@ struct App {
     std::uint8_t selectedButton = 0;
     DialogState dialog;
     SimulationState sim;
+    // Chosen by the backend before the program starts; every text shown
+    // goes through it (core/texts.h).
+    Language language = Language::german;
 
     int maxX = 0;
     int maxY = 0;

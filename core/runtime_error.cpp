@@ -10,7 +10,7 @@ namespace kf {
 
 void runtimeError(App& app, int code) {
     closeGraph(app.platform);
-    app.platform.writeLine(cp437("Laufzeitfehler " + std::to_string(code)));
+    app.platform.writeLine(tr(app, "Laufzeitfehler %s", {std::to_string(code)}));
     endProgram(code);
 }
 

@@ -8,49 +8,56 @@ namespace kf {
 
 namespace {
 
-const std::array<ParticleType, 2>& particles() {
-    static const std::array<ParticleType, 2> table{{
-        {-1, truncated(cp437("Elektron"), 10), 0.0015},
-        {2, truncated(cp437("α-Teilchen"), 10), 10.0},
-    }};
+// The tables as the program holds them, made from the shared data once.
+const std::array<ParticleType, particleCount>& particles() {
+    static const std::array<ParticleType, particleCount> table = [] {
+        std::array<ParticleType, particleCount> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const ParticleData& d = particleData[i];
+            t[i] = {d.charge, truncated(cp437(d.name), 10), d.massFactor};
+        }
+        return t;
+    }();
     return table;
 }
 
-const std::array<NucleusType, 4>& nuclei() {
-    static const std::array<NucleusType, 4> table{{
-        {29, truncated(cp437("Kupfer"), 6), 6, 6},
-        {47, truncated(cp437("Silber"), 6), 8, 9},
-        {78, truncated(cp437("Platin"), 6), 12, 15},
-        {79, truncated(cp437("Gold"), 6), 14, 16},
-    }};
+const std::array<NucleusType, nucleusCount>& nuclei() {
+    static const std::array<NucleusType, nucleusCount> table = [] {
+        std::array<NucleusType, nucleusCount> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const NucleusData& d = nucleusData[i];
+            t[i] = {d.z, truncated(cp437(d.name), 6), d.colour, d.radius};
+        }
+        return t;
+    }();
     return table;
 }
 
 }  // namespace
 
 const ParticleType& particleTable(int index) {
-    if (index < 1 || index > 2) throw std::out_of_range("particleTable index");
+    if (index < 1 || index > particleCount) throw std::out_of_range("particleTable index");
     return particles()[static_cast<std::size_t>(index - 1)];
 }
 
 const NucleusType& nucleusTable(int index) {
-    if (index < 1 || index > 4) throw std::out_of_range("nucleusTable index");
+    if (index < 1 || index > nucleusCount) throw std::out_of_range("nucleusTable index");
     return nuclei()[static_cast<std::size_t>(index - 1)];
 }
 
 void setDefaultState(SimulationState& state) {
     state = SimulationState{};
     setView(state, Perspective::top);
-    state.particle = particleTable(2);
-    state.nucleus = nucleusTable(4);
+    state.particle = particleTable(particleIndexOf({defaultCharge, {}, 0.0}));
+    state.nucleus = *nucleusForZ(defaultZ);
     state.vx = 50.0;
     state.timeScale = 1.0;
     state.p = 25.0;
-    state.sceneDepth = 234.0;
+    state.sceneDepth = scene::sceneDepth;
     state.delay = 0;
     state.lineColour = 0;
     restartLineTable(state);
-    state.ekin = state.vx * 1.9 / 10;
+    state.ekin = state.vx * energyFactor(state.particle) / 10;
     state.lines[state.nextLine] = {state.lineColour,   state.vx,        state.p,
                                    state.chargeFactor, state.timeScale, state.nucleus.z};
 }
@@ -93,10 +100,27 @@ std::vector<int> drawnLinePositions(const SimulationState& state) {
     return positions;
 }
 
-double energyFactor(const ParticleType& particle) { return particle.charge == 2 ? 1.9 : 0.26; }
+double energyFactor(const ParticleType& particle) {
+    return particleData[static_cast<std::size_t>(particleIndexOf(particle) - 1)].energyFactor;
+}
 
 const ParticleType& particleForChargeFactor(double chargeFactor) {
-    return chargeFactor == -625.0 ? particleTable(1) : particleTable(2);
+    return chargeFactor == particleData[0].charge * physics::chargeFactorPerCharge ? particleTable(1)
+                                                                                   : particleTable(2);
+}
+
+int particleIndexOf(const ParticleType& particle) {
+    for (int i = 1; i <= particleCount; ++i)
+        if (particleTable(i).charge == particle.charge) return i;
+    return particleCount;
+}
+
+int nucleusIndexOf(const NucleusType& nucleus) {
+    for (int i = 1; i <= nucleusCount; ++i)
+        if (nucleusTable(i).z == nucleus.z) return i;
+    for (int i = 1; i <= nucleusCount; ++i)
+        if (nucleusTable(i).colour == nucleus.colour && nucleusTable(i).radius == nucleus.radius) return i;
+    return nucleusCount;
 }
 
 std::optional<NucleusType> nucleusForZ(int z) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/scene_constants.h"
 #include "platform/text.h"
 
 namespace kf {
@@ -78,9 +79,16 @@ struct SimulationState {
     double timeStep = 0.0;
 };
 
-// particleTable[1..2] and nucleusTable[1..4].
+// particleTable[1..particleCount] and nucleusTable[1..nucleusCount].
 const ParticleType& particleTable(int index);
 const NucleusType& nucleusTable(int index);
+
+// The table entry a particle or nucleus was copied from: the particle by
+// its charge, the nucleus by its atomic number, or, after a file replaced
+// that number (a nucleus the table lacks), by the entry whose colour and
+// radius (and name) it kept.
+int particleIndexOf(const ParticleType& particle);
+int nucleusIndexOf(const NucleusType& nucleus);
 
 void setDefaultState(SimulationState& state);
 

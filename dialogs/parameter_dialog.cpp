@@ -36,9 +36,9 @@ namespace {
 
 // Limits as they are applied; the limit lines on the dialog describe them
 // loosely.
-constexpr double minVx = 1.0, maxVx = 100.0;
-constexpr double minP = -231.0, maxP = 231.0;
-constexpr int maxDelay = 5;
+constexpr double minVx = physics::minVx, maxVx = physics::maxVx;
+constexpr double minP = -physics::maxImpactParameter, maxP = physics::maxImpactParameter;
+constexpr int maxDelay = physics::maxDelay;
 
 // A text that is no number counts as 0 where the limits refuse 0 anyway.
 double valueOf(const Text& text) { return numberFromText(text).value_or(0.0); }
@@ -48,32 +48,34 @@ void buildDialog(App& app) {
     openDialog(app, 170, 20, 498, 310);
 
     const int x = midpoint(170, 495);
-    g.outTextXY(x, 46, cp437("Bitte auswählen und neuen Wert einge-"));
-    g.outTextXY(x, 63, cp437("ben, aber folgende Grenzwerte beachten:"));
-    g.outTextXY(x, 210, cp437("Erlaubt sind: \"0\"-\"9\" \"-\" \"+\" \".\" \",\""));
-    g.outTextXY(x, 224, cp437("Bei [ESC] bzw. rechter Maustaste oder"));
-    g.outTextXY(x, 238, cp437("falscher Eingabe bleibt der alte Wert."));
-    g.outTextXY(x, 252, cp437("Die Eingabe mit [ENTER] bestätigen,"));
-    g.outTextXY(x, 266, cp437("bei \"p (Maus)\" mit linker Maustaste."));
+    const Text choose = tr(app, "Bitte auswählen und neuen Wert einge-\nben, aber folgende Grenzwerte beachten:");
+    g.outTextXY(x, 46, textRow(choose, 0));
+    g.outTextXY(x, 63, textRow(choose, 1));
+    g.outTextXY(x, 210, tr(app, "Erlaubt sind: \"0\"-\"9\" \"-\" \"+\" \".\" \",\""));
+    const Text keep = tr(app, "Bei [ESC] bzw. rechter Maustaste oder\nfalscher Eingabe bleibt der alte Wert.");
+    g.outTextXY(x, 224, textRow(keep, 0));
+    g.outTextXY(x, 238, textRow(keep, 1));
+    const Text confirm = tr(app, "Die Eingabe mit [ENTER] bestätigen,\nbei \"p (Maus)\" mit linker Maustaste.");
+    g.outTextXY(x, 252, textRow(confirm, 0));
+    g.outTextXY(x, 266, textRow(confirm, 1));
 
     const int okayX = midpoint(170, 498);
-    defineButton(app, 10, cp437("Okay"), 0, okayX - 37, 283, okayX + 37, 302);
-    defineButton(app, 11, cp437("vx"), 0, 178, 80, 252, 99);
-    defineButton(app, 12, cp437("Ekin"), 0, 178, 105, 252, 124);
-    defineButton(app, 13, cp437("delay"), 0, 178, 130, 252, 149);
-    defineButton(app, 14, cp437("p (Zahl)"), 0, 178, 155, 252, 174);
-    defineButton(app, 15, cp437("p (Maus)"), 0, 178, 180, 252, 199);
+    defineButton(app, 10, tr(app, "Okay"), 0, okayX - 37, 283, okayX + 37, 302);
+    defineButton(app, 11, tr(app, "vx"), 0, 178, 80, 252, 99);
+    defineButton(app, 12, tr(app, "Ekin"), 0, 178, 105, 252, 124);
+    defineButton(app, 13, tr(app, "delay"), 0, 178, 130, 252, 149);
+    defineButton(app, 14, tr(app, "p (Zahl)"), 0, 178, 155, 252, 174);
+    defineButton(app, 15, tr(app, "p (Maus)"), 0, 178, 180, 252, 199);
     for (int id = 10; id <= 15; ++id) drawButton(app, id);
 
     g.setTextJustify(centreText, vCentreText);
     const int limitX = midpoint(260, 495);
-    g.outTextXY(limitX, 90, cp437("0 % < vx ≤ 100 %"));
+    g.outTextXY(limitX, 90, tr(app, "0 % < vx ≤ 100 %"));
     g.outTextXY(limitX, 115,
-                app.sim.particle.charge == 2 ? cp437("1.9 MeV < Ekin ≤ 19 MeV") : cp437("0.26 MeV < Ekin ≤ 2.6 MeV"));
-    g.outTextXY(limitX, 140, cp437("0 ≤ delay ≤ 5"));
-    g.outTextXY(limitX, 165, cp437("-231.0 fm ≤ p ≤ 231.0 fm"));
-    g.outTextXY(limitX, 190,
-                isTopView(app.sim) ? cp437("p zw. linkem/rechtem Rand") : cp437("nur unter Ansicht:\"OBEN\"!"));
+                tr(app, app.sim.particle.charge == 2 ? "1.9 MeV < Ekin ≤ 19 MeV" : "0.26 MeV < Ekin ≤ 2.6 MeV"));
+    g.outTextXY(limitX, 140, tr(app, "0 ≤ delay ≤ 5"));
+    g.outTextXY(limitX, 165, tr(app, "-231.0 fm ≤ p ≤ 231.0 fm"));
+    g.outTextXY(limitX, 190, tr(app, isTopView(app.sim) ? "p zw. linkem/rechtem Rand" : "nur unter Ansicht:\"OBEN\"!"));
     g.setTextJustify(leftText, topText);
 
     app.dialog.outerSavedPointer = app.dialog.savedPointer;

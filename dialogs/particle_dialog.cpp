@@ -16,11 +16,18 @@ namespace {
 
 constexpr int left = 170, top = 40, right = 420, bottom = 358;
 constexpr int okay = 9, cancel = 10, electron = 11, alpha = 12;
-constexpr int copper = 13, silver = 14, platinum = 15, gold = 16;
+// The nuclei's buttons, 13 on, one for each entry of the table in its order.
+constexpr int firstNucleus = 13;
+constexpr int lastNucleus = firstNucleus + nucleusCount - 1;
+int nucleusButtonTop(int index) { return 195 + 25 * (index - 1); }
 
-// Where the chosen names start, behind the 17-character captions at x 182.
-constexpr int nameX = 318;
+// The chosen names start behind their captions at x 182 (at 318 behind the
+// German 17 characters).
+constexpr int captionX = 182;
 constexpr int particleRow = 175, nucleusRow = 311;
+constexpr const char* particleCaption = "momentanes Teil: ";
+constexpr const char* nucleusCaption = "momentaner Kern: ";
+int nameX(const App& app, const char* caption) { return captionX + 8 * static_cast<int>(tr(app, caption).size()); }
 
 Text chargeText(const ParticleType& particle) {
     char buffer[8];
@@ -34,65 +41,60 @@ void buildDialog(App& app) {
     openDialog(app, left, top, right, bottom);
 
     const int x = midpoint(left, right - 3);
-    g.outTextXY(x, 66, cp437("Bitte wählen Sie:"));
-    g.outTextXY(x, 80, cp437("(Mit \"OKAY\" gehen alte Linien"));
-    g.outTextXY(x, 92, cp437("und Zeichnungen verloren!)"));
+    g.outTextXY(x, 66, tr(app, "Bitte wählen Sie:"));
+    const Text warning = tr(app, "(Mit \"OKAY\" gehen alte Linien\nund Zeichnungen verloren!)");
+    g.outTextXY(x, 80, textRow(warning, 0));
+    g.outTextXY(x, 92, textRow(warning, 1));
 
-    defineButton(app, okay, cp437("Okay"), 0, 180, 331, 254, 350);
-    defineButton(app, cancel, cp437("Abbruch"), 0, 333, 331, 407, 350);
-    defineButton(app, electron, cp437("Elektron"), 0, 178, 109, 252, 128);
-    defineButton(app, alpha, cp437("α-Teil."), 0, 178, 134, 252, 153);
-    defineButton(app, copper, cp437("Kupfer"), 0, 178, 195, 252, 214);
-    defineButton(app, silver, cp437("Silber"), 0, 178, 220, 252, 239);
-    defineButton(app, platinum, cp437("Platin"), 0, 178, 245, 252, 264);
-    defineButton(app, gold, cp437("Gold"), 0, 178, 270, 252, 289);
-    for (int id = okay; id <= gold; ++id) drawButton(app, id);
+    defineButton(app, okay, tr(app, "Okay"), 0, 180, 331, 254, 350);
+    defineButton(app, cancel, tr(app, "Abbruch"), 0, 333, 331, 407, 350);
+    defineButton(app, electron, tr(app, "Elektron"), 0, 178, 109, 252, 128);
+    defineButton(app, alpha, tr(app, "α-Teil."), 0, 178, 134, 252, 153);
+    for (int i = 1; i <= nucleusCount; ++i) {
+        const int y1 = nucleusButtonTop(i);
+        defineButton(app, firstNucleus + i - 1, trName(app, nucleusTable(i).name), 0, 178, y1, 252, y1 + 19);
+    }
+    for (int id = okay; id <= lastNucleus; ++id) drawButton(app, id);
 
     // The charges and atomic numbers stand beside their buttons, on the
     // buttons' middle rows.
     g.setTextJustify(leftText, vCentreText);
-    g.outTextXY(258, midpoint(128, 109), cp437("Ladung in e: ") + chargeText(particleTable(1)));
-    g.outTextXY(258, midpoint(153, 134), cp437("Ladung in e: ") + chargeText(particleTable(2)));
+    g.outTextXY(258, midpoint(128, 109), tr(app, "Ladung in e: ") + chargeText(particleTable(1)));
+    g.outTextXY(258, midpoint(153, 134), tr(app, "Ladung in e: ") + chargeText(particleTable(2)));
 
     g.setTextJustify(leftText, topText);
-    g.outTextXY(182, 159, cp437("urspr. Teilchen: ") + s.particle.name);
-    g.outTextXY(182, particleRow, cp437("momentanes Teil: ") + s.particle.name);
+    g.outTextXY(captionX, 159, tr(app, "urspr. Teilchen: ") + trName(app, s.particle.name));
+    g.outTextXY(captionX, particleRow, tr(app, particleCaption) + trName(app, s.particle.name));
     g.line(178, 188, 409, 188);
 
     g.setTextJustify(leftText, vCentreText);
-    const int rows[4] = {midpoint(214, 195), midpoint(239, 220), midpoint(264, 245), midpoint(289, 270)};
-    for (int i = 1; i <= 4; ++i) {
-        g.outTextXY(258, rows[i - 1], cp437("Ordnungszahl:") + std::to_string(nucleusTable(i).z));
+    for (int i = 1; i <= nucleusCount; ++i) {
+        const int y1 = nucleusButtonTop(i);
+        g.outTextXY(258, midpoint(y1 + 19, y1), tr(app, "Ordnungszahl:") + std::to_string(nucleusTable(i).z));
     }
 
     g.setTextJustify(leftText, topText);
-    g.outTextXY(182, 295, cp437("urspr. Atomkern: ") + s.nucleus.name);
-    g.outTextXY(182, nucleusRow, cp437("momentaner Kern: ") + s.nucleus.name);
+    g.outTextXY(captionX, 295, tr(app, "urspr. Atomkern: ") + trName(app, s.nucleus.name));
+    g.outTextXY(captionX, nucleusRow, tr(app, nucleusCaption) + trName(app, s.nucleus.name));
     g.line(178, 324, 409, 324);
 
     mouseShow(app);
 }
 
 // The old name is erased by writing it again in the dialog's white.
-void replaceName(App& app, int row, Text& name, const Text& chosen, std::size_t maxLength) {
+void replaceName(App& app, int row, const char* caption, const Text& old, const Text& chosen) {
     Surface& g = app.gfx;
+    const int x = nameX(app, caption);
     g.setColor(15);
-    g.outTextXY(nameX, row, name);
-    name = truncated(chosen, maxLength);
+    g.outTextXY(x, row, trName(app, old));
     g.setColor(0);
-    g.outTextXY(nameX, row, name);
+    g.outTextXY(x, row, trName(app, chosen));
 }
 
-void takeOver(App& app, const Text& particleName, const Text& nucleusName) {
+void takeOver(App& app, int particle, int nucleus) {
     SimulationState& s = app.sim;
-    s.particle = particleName == cp437("Elektron") ? particleTable(1) : particleTable(2);
-    // The table is searched from its heaviest nucleus down.
-    for (int i = 4; i >= 1; --i) {
-        if (nucleusTable(i).name == nucleusName) {
-            s.nucleus = nucleusTable(i);
-            break;
-        }
-    }
+    s.particle = particleTable(particle);
+    s.nucleus = nucleusTable(nucleus);
     s.lineColour = 0;
     restartLineTable(s);
 }
@@ -102,28 +104,31 @@ void takeOver(App& app, const Text& particleName, const Text& nucleusName) {
 void showParticleDialog(App& app) {
     SimulationState& s = app.sim;
     buildDialog(app);
-    Text particleName = truncated(s.particle.name, 10);
-    Text nucleusName = truncated(s.nucleus.name, 6);
+    int particle = particleIndexOf(s.particle);
+    int nucleus = nucleusIndexOf(s.nucleus);
 
     for (;;) {
-        waitForButton(app, okay, gold);
-        switch (app.selectedButton) {
-            case electron: replaceName(app, particleRow, particleName, cp437("Elektron"), 10); break;
-            case alpha: replaceName(app, particleRow, particleName, cp437("α-Teilchen"), 10); break;
-            case copper: replaceName(app, nucleusRow, nucleusName, cp437("Kupfer"), 6); break;
-            case silver: replaceName(app, nucleusRow, nucleusName, cp437("Silber"), 6); break;
-            case platinum: replaceName(app, nucleusRow, nucleusName, cp437("Platin"), 6); break;
-            case gold: replaceName(app, nucleusRow, nucleusName, cp437("Gold"), 6); break;
-            case okay:
-                takeOver(app, particleName, nucleusName);
-                closeDialog(app, left, top);
-                clearDrawingArea(app);
-                drawScene(app);
-                drawStartMarker(app, s.p, s.p);
-                drawStatusPanel(app);
-                return;
-            case cancel: closeDialog(app, left, top); return;
-            default: break;
+        waitForButton(app, okay, lastNucleus);
+        const int id = app.selectedButton;
+        if (id == electron || id == alpha) {
+            const int chosen = id == electron ? 1 : 2;
+            replaceName(app, particleRow, particleCaption, particleTable(particle).name, particleTable(chosen).name);
+            particle = chosen;
+        } else if (id >= firstNucleus && id <= lastNucleus) {
+            const int chosen = id - firstNucleus + 1;
+            replaceName(app, nucleusRow, nucleusCaption, nucleusTable(nucleus).name, nucleusTable(chosen).name);
+            nucleus = chosen;
+        } else if (id == okay) {
+            takeOver(app, particle, nucleus);
+            closeDialog(app, left, top);
+            clearDrawingArea(app);
+            drawScene(app);
+            drawStartMarker(app, s.p, s.p);
+            drawStatusPanel(app);
+            return;
+        } else if (id == cancel) {
+            closeDialog(app, left, top);
+            return;
         }
     }
 }

@@ -15,25 +15,28 @@ namespace {
 constexpr int left = 170, top = 40, right = 340, bottom = 166;
 constexpr int okay = 9, cancel = 10, fromAbove = 11, oblique = 12;
 
-// Where the chosen name starts, behind the 8-character caption at x 182.
-constexpr int nameX = 246, nameRow = 126;
+// The chosen name starts behind the caption at x 182 (at 246 behind the
+// German 8 characters).
+constexpr int captionX = 182, nameRow = 126;
+int nameX(const App& app) { return captionX + 8 * static_cast<int>(tr(app, "jetzt : ").size()); }
 
 void buildDialog(App& app) {
     Surface& g = app.gfx;
     openDialog(app, left, top, right, bottom);
 
     const int x = midpoint(left, right - 3);
-    g.outTextXY(x, 66, cp437("Bitte wählen Sie"));
-    g.outTextXY(x, 78, cp437("eine Perspektive:"));
+    const Text choose = tr(app, "Bitte wählen Sie\neine Perspektive:");
+    g.outTextXY(x, 66, textRow(choose, 0));
+    g.outTextXY(x, 78, textRow(choose, 1));
 
-    defineButton(app, okay, cp437("Okay"), 0, 178, 139, 252, 158);
-    defineButton(app, cancel, cp437("Abbruch"), 0, 255, 139, 329, 158);
-    defineButton(app, fromAbove, cp437("von oben"), 0, 178, 90, 252, 109);
-    defineButton(app, oblique, cp437("schräg"), 0, 255, 90, 329, 109);
+    defineButton(app, okay, tr(app, "Okay"), 0, 178, 139, 252, 158);
+    defineButton(app, cancel, tr(app, "Abbruch"), 0, 255, 139, 329, 158);
+    defineButton(app, fromAbove, tr(app, "von oben"), 0, 178, 90, 252, 109);
+    defineButton(app, oblique, tr(app, "schräg"), 0, 255, 90, 329, 109);
     for (int id = okay; id <= oblique; ++id) drawButton(app, id);
 
-    g.outTextXY(182, 114, cp437("vorher: ") + app.sim.viewName);
-    g.outTextXY(182, nameRow, cp437("jetzt : ") + app.sim.viewName);
+    g.outTextXY(captionX, 114, tr(app, "vorher: ") + trName(app, app.sim.viewName));
+    g.outTextXY(captionX, nameRow, tr(app, "jetzt : ") + trName(app, app.sim.viewName));
 }
 
 // Every line of the drawing is drawn again in the new view, oldest first,
@@ -73,10 +76,10 @@ void showViewDialog(App& app) {
                 Surface& g = app.gfx;
                 // The old name is erased by writing it again in the dialog's white.
                 g.setColor(15);
-                g.outTextXY(nameX, nameRow, viewName(chosen));
+                g.outTextXY(nameX(app), nameRow, trName(app, viewName(chosen)));
                 chosen = app.selectedButton == fromAbove ? Perspective::top : Perspective::oblique;
                 g.setColor(0);
-                g.outTextXY(nameX, nameRow, viewName(chosen));
+                g.outTextXY(nameX(app), nameRow, trName(app, viewName(chosen)));
                 break;
             }
             case cancel: closeDialog(app, left, top); return;

@@ -17,17 +17,19 @@ namespace kf {
 namespace {
 
 // The error boxes share one look: the slot's label in the title and in the
-// second line, "Okay" to close, and the pointer back at the "Datei" button.
-void showFileError(App& app, const char* headline, const char* verbLine, const char* lastLine) {
+// message's first row, "Okay" to close, and the pointer back at the "Datei"
+// button.
+void showFileError(App& app, const char* headline, const char* message) {
     Surface& g = app.gfx;
     openDialog(app, 170, 40, 374, 134);
     const int x = midpoint(170, 371);
     const Text& label = app.buttons[app.selectedButton].label;
-    g.outTextXY(x, 66, cp437(headline));
-    g.outTextXY(x, 80, cp437("Die ") + label + cp437(verbLine));
-    g.outTextXY(x, 94, cp437(lastLine));
+    const Text shown = tr(app, message, {label});
+    g.outTextXY(x, 66, tr(app, headline));
+    g.outTextXY(x, 80, textRow(shown, 0));
+    g.outTextXY(x, 94, textRow(shown, 1));
     g.setTextJustify(leftText, topText);
-    defineButton(app, 9, cp437("Okay"), 0, 233, 107, 307, 126);
+    defineButton(app, 9, tr(app, "Okay"), 0, 233, 107, 307, 126);
     drawButton(app, 9);
     mouseShow(app);
     waitForButton(app, 9, 9);
@@ -41,14 +43,17 @@ void showFileDialog(App& app) {
     Surface& g = app.gfx;
     openDialog(app, 170, 40, 374, 178);
     const int x = midpoint(170, 371);
-    g.outTextXY(x, 66, cp437("Wollen Sie eine Datei..."));
-    g.outTextXY(x, 107, cp437("oder doch wieder zurück?"));
-    g.outTextXY(x, 121, cp437("(SICHERN kann vorhandene"));
-    g.outTextXY(x, 135, cp437("Dateien überschreiben!)"));
+    // The question's rows stand above and below the buttons that finish it.
+    const Text question = tr(app, "Wollen Sie eine Datei...\noder doch wieder zurück?");
+    const Text warning = tr(app, "(SICHERN kann vorhandene\nDateien überschreiben!)");
+    g.outTextXY(x, 66, textRow(question, 0));
+    g.outTextXY(x, 107, textRow(question, 1));
+    g.outTextXY(x, 121, textRow(warning, 0));
+    g.outTextXY(x, 135, textRow(warning, 1));
     const int m = midpoint(170, 374);
-    defineButton(app, 10, cp437("Zurück"), 0, m - 37, 151, m + 37, 170);
-    defineButton(app, 11, cp437("Laden"), 0, 178, 80, 252, 99);
-    defineButton(app, 12, cp437("Sichern"), 0, 289, 80, 363, 99);
+    defineButton(app, 10, tr(app, "Zurück"), 0, m - 37, 151, m + 37, 170);
+    defineButton(app, 11, tr(app, "Laden"), 0, 178, 80, 252, 99);
+    defineButton(app, 12, tr(app, "Sichern"), 0, 289, 80, 363, 99);
     for (int id = 10; id <= 12; ++id) drawButton(app, id);
     app.dialog.outerSavedPointer = app.dialog.savedPointer;
     mouseShow(app);
@@ -62,16 +67,16 @@ void showFileDialog(App& app) {
 void showSlotChooser(App& app, SlotDirection direction) {
     Surface& g = app.gfx;
     openDialog(app, 170, 40, 420, 340);
-    g.outTextXY(midpoint(170, 417), 66, cp437("Wählen Sie eine Datei aus..."));
+    g.outTextXY(midpoint(170, 417), 66, tr(app, "Wählen Sie eine Datei aus..."));
     for (int i = 1; i <= slotCount; ++i) {
         g.setTextJustify(centreText, topText);
         const bool used = fileExists(slotFileName(app.currentDirectory, i));
-        g.outTextXY(midpoint(265, 417), 25 * i + 66, cp437(used ? "Datei belegt" : "unbenutzt"));
+        g.outTextXY(midpoint(265, 417), 25 * i + 66, tr(app, used ? "Datei belegt" : "unbenutzt"));
     }
     const int m = midpoint(170, 417);
-    defineButton(app, 9, cp437("Zurück"), 0, m - 37, 313, m + 37, 332);
+    defineButton(app, 9, tr(app, "Zurück"), 0, m - 37, 313, m + 37, 332);
     for (int k = 1; k <= slotCount; ++k)
-        defineButton(app, 9 + k, cp437("Datei ") + Text(1, static_cast<char>('0' + k)), 0, 178, 25 * k + 59, 252,
+        defineButton(app, 9 + k, tr(app, "Datei %s", {Text(1, static_cast<char>('0' + k))}), 0, 178, 25 * k + 59, 252,
                      25 * k + 78);
     for (int id = 9; id <= 18; ++id) drawButton(app, id);
     app.dialog.savedPointer = app.dialog.outerSavedPointer;
@@ -93,7 +98,7 @@ void saveSlot(App& app, int slot) {
     const SaveResult result =
         saveSlotFile(app.platform.files(), slotFileName(app.currentDirectory, slot), recordsToSave(app.sim));
     announceSave(app, slot, result.ok());
-    if (!result.ok()) showFileError(app, "!Fehler beim Sichern!", " konnte", "nicht gesichert werden!");
+    if (!result.ok()) showFileError(app, "!Fehler beim Sichern!", "Die %s konnte\nnicht gesichert werden!");
 }
 
 void loadSlot(App& app, int slot) {
@@ -105,7 +110,7 @@ void loadSlot(App& app, int slot) {
     }
     // Checked before anything changes: a damaged file leaves the drawing.
     if (result.status == LoadStatus::damaged) {
-        showFileError(app, "!Fehler beim Laden!", " ist", "leider beschädigt!");
+        showFileError(app, "!Fehler beim Laden!", "Die %s ist\nleider beschädigt!");
         return;
     }
 
@@ -113,7 +118,7 @@ void loadSlot(App& app, int slot) {
     drawStatusPanel(app);
 
     if (result.status == LoadStatus::readError)
-        showFileError(app, "!Fehler beim Laden!", " konnte", "nicht gelesen werden!");
+        showFileError(app, "!Fehler beim Laden!", "Die %s konnte\nnicht gelesen werden!");
 }
 
 void replayRecords(App& app, const std::vector<LineRecord>& records) {
@@ -139,6 +144,6 @@ void replayRecords(App& app, const std::vector<LineRecord>& records) {
     s.linesWrapped = count >= lineSlots;
 }
 
-void showLoadError(App& app) { showFileError(app, "!Fehler beim Laden!", " konnte", "nicht gefunden werden!"); }
+void showLoadError(App& app) { showFileError(app, "!Fehler beim Laden!", "Die %s konnte\nnicht gefunden werden!"); }
 
 }  // namespace kf

@@ -246,6 +246,7 @@ void Surface::outTextXY(int x, int y, const Text& text) {
         }
     }
     ++generation_;
+    if (textObserver) textObserver({left, top, text, colour_});
 }
 
 // The buffer is a 4-byte header (width and height) plus one byte a pixel;

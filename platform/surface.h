@@ -26,6 +26,14 @@ struct Image {
 
 class PixelPlotter;
 
+// A text as outTextXY placed it: its first cell's column and row.
+struct DrawnText {
+    int left = 0;
+    int top = 0;
+    Text text;
+    int colour = 0;
+};
+
 class Surface {
 public:
     Surface();
@@ -63,6 +71,9 @@ public:
     //              right: x-w .. x-1
     //   vertical top: rows y .. y+7; centre: y-4 .. y+3; bottom: y-7 .. y
     void outTextXY(int x, int y, const Text& text);
+    // Told of every text drawn, for the tests that check where the texts of
+    // a translation stand.
+    std::function<void(const DrawnText&)> textObserver;
 
     // Told of every text drawn, with its left edge, top row and colour:
     // how a description of the screen learns what a dialog wrote.
@@ -85,6 +96,14 @@ public:
 
 private:
     friend class PixelPlotter;
+
+    // A text as outTextXY placed it: its first cell's column and row.
+    struct DrawnText {
+        int left = 0;
+        int top = 0;
+        Text text;
+        int colour = 0;
+    };
 
     void plot(int x, int y, int colour);
     void hline(int x1, int x2, int y, int colour);

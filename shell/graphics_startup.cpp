@@ -65,8 +65,8 @@ std::uint8_t startGraphics(App& app) {
 
     if (!fileExists(driverPattern)) {
         platform.clearConsole();
-        platform.writeLine(cp437("Konnte Grafiktreiber im aktuellen Pfad \"") + cp437(app.currentDirectory) +
-                           cp437("\" nicht finden!"));
+        platform.writeLine(
+            tr(app, "Konnte Grafiktreiber im aktuellen Pfad \"%s\" nicht finden!", {cp437(app.currentDirectory)}));
         endProgram(0);
     }
 
@@ -78,8 +78,8 @@ std::uint8_t startGraphics(App& app) {
         platform.clearConsole();
         const int magnitude = std::abs(code);
         platform.writeLine(
-            cp437("ACHTUNG! Es ist der Grafikfehler Nr. " + std::to_string(magnitude) + " aufgetreten:"));
-        if (magnitude >= 1 && magnitude <= 14) platform.writeLine(cp437(graphErrorMessages[magnitude - 1]));
+            tr(app, "ACHTUNG! Es ist der Grafikfehler Nr. %s aufgetreten:", {std::to_string(magnitude)}));
+        if (magnitude >= 1 && magnitude <= 14) platform.writeLine(tr(app, graphErrorMessages[magnitude - 1]));
         endProgram(code);
     }
 
@@ -97,9 +97,9 @@ std::uint8_t startGraphics(App& app) {
     g.setTextStyle(0, 0, 1);
     g.setTextJustify(centreText, vCentreText);
     const int x = midpoint(0, app.maxX);
-    g.outTextXY(x, 30, cp437("Leider ist keine Maus vorhanden."));
-    g.outTextXY(x, 70, cp437("Sie können das Programm nur mit einer Maus benützen!"));
-    g.outTextXY(x, 110, cp437("Zum Beenden beliebige Taste drücken!"));
+    g.outTextXY(x, 30, tr(app, "Leider ist keine Maus vorhanden."));
+    g.outTextXY(x, 70, tr(app, "Sie können das Programm nur mit einer Maus benützen!"));
+    g.outTextXY(x, 110, tr(app, "Zum Beenden beliebige Taste drücken!"));
     waitForKey(app);
     g.clearDevice();
     return 0;

@@ -57,7 +57,7 @@ void registerCommands(App& app) {
 void defineMenuButtons(App& app) {
     for (int id = 1; id <= 8; ++id) {
         const MenuButton& b = menuButtons[id - 1];
-        defineButton(app, id, cp437(b.label), 0, b.x1, b.y1, b.x2, b.y2);
+        defineButton(app, id, tr(app, b.label), 0, b.x1, b.y1, b.x2, b.y2);
     }
 }
 
@@ -76,10 +76,11 @@ void confirmQuit(App& app) {
     Surface& g = app.gfx;
     openDialog(app, 302, 160, 502, 250);
     const int x = midpoint(302, 499);
-    g.outTextXY(x, 190, cp437("Wollen Sie das Programm"));
-    g.outTextXY(x, 205, cp437("wirklich beenden?"));
-    defineButton(app, 11, cp437("Ja"), 0, 312, 223, 386, 242);
-    defineButton(app, 12, cp437("Nein"), 0, 415, 223, 489, 242);
+    const Text question = tr(app, "Wollen Sie das Programm\nwirklich beenden?");
+    g.outTextXY(x, 190, textRow(question, 0));
+    g.outTextXY(x, 205, textRow(question, 1));
+    defineButton(app, 11, tr(app, "Ja"), 0, 312, 223, 386, 242);
+    defineButton(app, 12, tr(app, "Nein"), 0, 415, 223, 489, 242);
     drawButton(app, 11);
     drawButton(app, 12);
     mouseShow(app);
@@ -91,8 +92,9 @@ void confirmQuit(App& app) {
     closeDialog(app, 302, 160);
 }
 
-int runKernflug(Platform& platform) {
+int runKernflug(Platform& platform, Language language) {
     App app(platform);
+    app.language = language;
     // Whatever way the run ends, even by an exception of the backend, the
     // platform must not keep a check of the App that is gone.
     struct Running {

@@ -3,14 +3,17 @@
 // confirmation.
 #include <string>
 
+#include "core/texts.h"
+
 namespace kf {
 
 class FileSystem;
 class Platform;
 struct App;
 
-// Runs the whole program on a platform and returns its exit code.
-int runKernflug(Platform& platform);
+// Runs the whole program on a platform, in a language, and returns its
+// exit code.
+int runKernflug(Platform& platform, Language language = Language::german);
 
 // Whether "Laden" would take the file at path, found with the load's own
 // checks and without drawing: for a backend that takes slot files from

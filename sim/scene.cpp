@@ -19,13 +19,13 @@ void drawStartMarker(App& app, double oldP, double newP) {
     mouseHide(app);
     // roundHalfEven clamps, so an absurd p from a loaded record only puts
     // the marker far off the screen.
-    const int oldColumn = roundHalfEven(oldP + 400);
+    const int oldColumn = roundHalfEven(oldP + scene::nucleusX);
     gfx.pieSlice(oldColumn, row, 0, 360, radius);
     gfx.circle(oldColumn, row, radius);
 
     gfx.setColor(s.lineColour);
     gfx.setFillStyle(1, s.lineColour);
-    const int newColumn = roundHalfEven(newP + 400);
+    const int newColumn = roundHalfEven(newP + scene::nucleusX);
     gfx.pieSlice(newColumn, row, 0, 360, radius);
     gfx.circle(newColumn, row, radius);
     mouseShow(app);
@@ -40,10 +40,10 @@ void drawScene(App& app) {
     gfx.setColor(s.nucleus.colour);
     gfx.setFillStyle(1, s.nucleus.colour);
     mouseHide(app);
-    gfx.pieSlice(400, 234, 0, 360, radius);
-    gfx.circle(400, 234, radius);
+    gfx.pieSlice(scene::nucleusX, scene::nucleusY, 0, 360, radius);
+    gfx.circle(scene::nucleusX, scene::nucleusY, radius);
     gfx.setTextJustify(centreText, bottomText);
-    gfx.outTextXY(400, 234 - radius - 4, cp437("Kern"));
+    gfx.outTextXY(scene::nucleusX, scene::nucleusY - radius - 4, tr(app, "Kern"));
 
     gfx.setColor(0);
     const double sinA = std::sin(s.viewAngle);
@@ -56,9 +56,9 @@ void drawScene(App& app) {
     gfx.line(400, 234, 400, 468 - tipZ);
 
     gfx.setTextJustify(leftText, topText);
-    gfx.outTextXY(tipX + 224, 634 - tipX, cp437("x"));
-    gfx.outTextXY(802 - tipX, tipZ - 228, cp437("y"));
-    gfx.outTextXY(390, 468 - tipZ, cp437("z"));
+    gfx.outTextXY(tipX + 224, 634 - tipX, tr(app, "x"));
+    gfx.outTextXY(802 - tipX, tipZ - 228, tr(app, "y"));
+    gfx.outTextXY(390, 468 - tipZ, tr(app, "z"));
     mouseShow(app);
 }
 

@@ -80,7 +80,8 @@ struct PassLoop {
         // needs the registers.
         if (pointWaiting) plotter.put(plotX, plotY, colour);
 
-        if (10 * viewU + 234 <= -25 || 10 * viewU >= 228 || 10 * viewV - 234 >= -1 || 10 * viewV + 234 <= 1) {
+        if (10 * viewU + kf::scene::nucleusY <= -25 || 10 * viewU >= 228 || 10 * viewV - kf::scene::nucleusY >= -1 ||
+            10 * viewV + kf::scene::nucleusY <= 1) {
             loop.end = kf::TraceEnd::leftArea;
             loop.ended = true;
             break;
@@ -97,8 +98,8 @@ struct PassLoop {
             loop.ended = true;
             break;
         }
-        plotX = roundHalfEven(10 * viewV + 400);
-        plotY = roundHalfEven(234 - 10 * viewW);
+        plotX = roundHalfEven(kf::scene::pixelsPerUnit * viewV + kf::scene::nucleusX);
+        plotY = roundHalfEven(kf::scene::nucleusY - kf::scene::pixelsPerUnit * viewW);
         pointWaiting = true;
     }
 
@@ -132,18 +133,18 @@ double acceleration(const SimulationState& state, double c) {
 
 void prepareTrajectory(App& app) {
     SimulationState& s = app.sim;
-    s.chargeFactor = s.particle.charge * 625.0;
+    s.chargeFactor = s.particle.charge * physics::chargeFactorPerCharge;
     if (s.particle.charge == -1) {
-        s.posAlong = -23.6;
-        s.velAlong = s.vx * 10.0;
-        s.timeStep = s.timeScale / 100000.0;
+        s.posAlong = physics::electronStart;
+        s.velAlong = s.vx * physics::electronSpeedFactor;
+        s.timeStep = s.timeScale / physics::electronStepDivisor;
     } else {
-        s.posAlong = -23.4;
+        s.posAlong = physics::alphaStart;
         s.velAlong = s.vx;
-        s.timeStep = s.timeScale / 1000.0;
+        s.timeStep = s.timeScale / physics::alphaStepDivisor;
     }
     s.posAcross = s.p / 10.0;
-    s.sceneDepth = 234.0;
+    s.sceneDepth = scene::sceneDepth;
     s.velAcross = 0.0;
 }
 
@@ -201,8 +202,8 @@ TraceResult traceTrajectory(App& app, long passLimit) {
     result.lastX = loop.plotX;
     result.lastY = loop.plotY;
     result.passes = loop.passes;
-    result.endX = roundHalfEven(10 * loop.viewV + 400);
-    result.endY = roundHalfEven(234 - 10 * loop.viewW);
+    result.endX = roundHalfEven(scene::pixelsPerUnit * loop.viewV + scene::nucleusX);
+    result.endY = roundHalfEven(scene::nucleusY - scene::pixelsPerUnit * loop.viewW);
     return result;
 }
 

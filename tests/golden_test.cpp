@@ -6,15 +6,25 @@
 // each before committing it).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "core/runtime_error.h"
+#include "files/file_dialogs.h"
 #include "headless_harness.h"
 #include "platform/png_writer.h"
+#include "platform/program_exit.h"
 #include "platform/surface.h"
+#include "program_fixture.h"
+#include "tests/support/faulty_file_system.h"
 
 namespace kf {
 namespace {
@@ -36,7 +46,8 @@ struct Screen {
 
 void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
 
-// The slot choosers show slot 2 in use; slot 3 holds a damaged file.
+// The slot choosers show slot 2 in use; slot 3 holds a damaged file, and
+// slot 4 is a folder, which a save cannot replace.
 const Screen screens[] = {
     {"first_screen", ""},
     {"default_line", start},
@@ -50,6 +61,7 @@ const Screen screens[] = {
     {"datei_sichern", datei + "click 326 90\n"},
     {"laden_nicht_gefunden", datei + laden + slot(5)},
     {"laden_beschaedigt", datei + laden + slot(3)},
+    {"sichern_fehler", datei + "click 326 90\n" + slot(4)},
     {"beenden", "click 123 105\n"},
     // "p (Maus)" outside the top view: the notice, over the oblique scene.
     {"hinweis_p_maus", ansicht + "click 292 99\nclick 215 148\n" + faktoren + "click 215 189\n"},
@@ -69,23 +81,10 @@ std::vector<std::uint8_t> differencePicture(const std::vector<std::uint8_t>& exp
     return out;
 }
 
-class GoldenScreen : public ::testing::TestWithParam<Screen> {};
-
-TEST_P(GoldenScreen, MatchesItsPicture) {
-    const Screen& screen = GetParam();
-    test::Fixture fixture;
-    // One record, as start-up leaves the table, and a file a byte short of one.
-    const std::string record(
-        "\x00\x86\x00\x00\x00\x00\x48\x85\x00\x00\x00\x00\x48\x00\x00\x00\x00\x00\x00\x81"
-        "\x00\x00\x00\x00\x00\x4F",
-        26);
-    fixture.writeFile("Kernflug.002", record);
-    fixture.writeFile("Kernflug.003", record.substr(0, 25));
-    const test::RunResult run = fixture.runScript(screen.script + "dump screen.bin\n");
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<std::uint8_t> actual = fixture.readDump("screen.bin");
-
-    const fs::path kept = fs::path(KF_SOURCE_DIR) / "tests" / "golden" / (std::string(screen.name) + ".png");
+// Compares a screen with tests/golden/<name>.png, or rewrites the picture
+// under KF_UPDATE_GOLDEN=1.
+void expectGolden(const std::string& name, const std::vector<std::uint8_t>& actual) {
+    const fs::path kept = fs::path(KF_SOURCE_DIR) / "tests" / "golden" / (name + ".png");
     if (updating()) {
         ASSERT_TRUE(writeIndexedPng(kept.string(), actual.data(), screenWidth, screenHeight)) << kept;
         std::cout << "rewrote " << kept.string() << "\n";
@@ -98,11 +97,12 @@ TEST_P(GoldenScreen, MatchesItsPicture) {
         << kept << " is missing or unreadable; KF_UPDATE_GOLDEN=1 writes it from the program";
     ASSERT_EQ(w, screenWidth);
     ASSERT_EQ(h, screenHeight);
+    ASSERT_EQ(actual.size(), expected.size());
 
     // Pictures of an earlier failure would mislead.
     const fs::path out(KF_GOLDEN_OUT);
-    const fs::path actualPng = out / (std::string(screen.name) + ".actual.png");
-    const fs::path diffPng = out / (std::string(screen.name) + ".diff.png");
+    const fs::path actualPng = out / (name + ".actual.png");
+    const fs::path diffPng = out / (name + ".diff.png");
     fs::remove(actualPng);
     fs::remove(diffPng);
 
@@ -120,14 +120,83 @@ TEST_P(GoldenScreen, MatchesItsPicture) {
     fs::create_directories(out);
     writeIndexedPng(actualPng.string(), actual.data(), screenWidth, screenHeight);
     writeIndexedPng(diffPng.string(), differencePicture(expected, actual).data(), screenWidth, screenHeight);
-    ADD_FAILURE() << screen.name << ": " << differing << " pixels differ from " << kept.string() << ", the first at ("
+    ADD_FAILURE() << name << ": " << differing << " pixels differ from " << kept.string() << ", the first at ("
                   << firstX << ", " << firstY << ").\n  The program's picture: " << actualPng.string()
                   << "\n  The differences (light red): " << diffPng.string()
                   << "\n  If the change is meant, KF_UPDATE_GOLDEN=1 rewrites the kept picture.";
 }
 
+class GoldenScreen : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(GoldenScreen, MatchesItsPicture) {
+    const Screen& screen = GetParam();
+    test::Fixture fixture;
+    // One record, as start-up leaves the table, and a file a byte short of one.
+    const std::string record(
+        "\x00\x86\x00\x00\x00\x00\x48\x85\x00\x00\x00\x00\x48\x00\x00\x00\x00\x00\x00\x81"
+        "\x00\x00\x00\x00\x00\x4F",
+        26);
+    fixture.writeFile("Kernflug.002", record);
+    fixture.writeFile("Kernflug.003", record.substr(0, 25));
+    fs::create_directory(fixture.path("Kernflug.004"));
+    const test::RunResult run = fixture.runScript(screen.script + "dump screen.bin\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectGolden(screen.name, fixture.readDump("screen.bin"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen, ::testing::ValuesIn(screens),
                          [](const auto& screen) { return std::string(screen.param.name); });
+
+// A read that fails part way through a load has no file that shows it on
+// demand, so its box is brought up in-process, on a file layer that fails
+// the second read: the first line stays drawn under the box.
+TEST(GoldenBoxes, ReadErrorWhileLoading) {
+    test::ProgramFixture f;
+    const fs::path dir = fs::temp_directory_path() / ("kf-golden-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    f.app.currentDirectory = dir.string();
+    f.drawLines(1, 2);
+    saveSlot(f.app, 6);
+    FaultyFileSystem faulty(hostFileSystem());
+    faulty.failOn(FileOp::read, 2, EIO);
+    f.tp.setFiles(faulty);
+
+    std::vector<std::uint8_t> shown;
+    f.tp.click(215, 90);
+    f.tp.click(215, 25 * 6 + 68);
+    f.tp.events.push_back([&](MouseDriver&) { shown = f.screen(); });
+    f.tp.click(270, 116);
+    f.clickedMenu(7);
+    showFileDialog(f.app);
+    f.tp.setFiles(hostFileSystem());
+    fs::remove_all(dir);
+    ASSERT_EQ(shown.size(), f.screen().size()) << "the box never waited for its button";
+    expectGolden("laden_lesefehler", shown);
+}
+
+// A run-time error leaves graphics mode and says its number on the text
+// screen; tests/golden/laufzeitfehler.txt holds what the console shows.
+TEST(GoldenBoxes, RuntimeErrorOnTheTextScreen) {
+    test::ProgramFixture f;
+    int code = -1;
+    try {
+        runtimeError(f.app, errorHeapOverflow);
+    } catch (const ProgramExit& exit) {
+        code = exit.code;
+    }
+    EXPECT_EQ(code, errorHeapOverflow);
+    EXPECT_TRUE(f.tp.displayClosed);
+    std::string console;
+    for (const Text& line : f.tp.console) console += utf8FromCp437(line) + "\n";
+    const fs::path kept = fs::path(KF_SOURCE_DIR) / "tests" / "golden" / "laufzeitfehler.txt";
+    if (updating()) {
+        std::ofstream(kept, std::ios::binary) << console;
+        return;
+    }
+    std::ifstream in(kept, std::ios::binary);
+    ASSERT_TRUE(in) << kept << " is missing; KF_UPDATE_GOLDEN=1 writes it from the program";
+    EXPECT_EQ(console, std::string(std::istreambuf_iterator<char>(in), {}));
+}
 
 }  // namespace
 }  // namespace kf

@@ -96,7 +96,7 @@ TEST_F(ParticleDialog, ElectronAndCopperAreTakenOver) {
 }
 
 TEST_F(ParticleDialog, EveryNucleusButtonPicksItsEntry) {
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= nucleusCount; ++i) {
         choose({copper + i - 1, okay});
         run();
         EXPECT_EQ(app.sim.nucleus.z, nucleusTable(i).z);

@@ -17,7 +17,8 @@ struct ProgramFixture {
     App app{tp};
     Surface& g = tp.surface();
 
-    ProgramFixture() {
+    explicit ProgramFixture(Language language = Language::german) {
+        app.language = language;
         app.maxX = 639;
         app.maxY = 479;
         mouseReset(app);

@@ -57,7 +57,7 @@ TEST(SimulationStateTest, Tables) {
         int radius;
     };
     const Row rows[] = {{29, "Kupfer", 6, 6}, {47, "Silber", 8, 9}, {78, "Platin", 12, 15}, {79, "Gold", 14, 16}};
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= nucleusCount; ++i) {
         const Row& row = rows[i - 1];
         const NucleusType& n = nucleusTable(i);
         EXPECT_EQ(n.z, row.z);
@@ -82,6 +82,14 @@ TEST(SimulationStateTest, LookupsByValue) {
     EXPECT_FALSE(nucleusForZ(80).has_value());
     EXPECT_FALSE(nucleusForZ(0).has_value());
     EXPECT_FALSE(nucleusForZ(79 + 256).has_value());
+
+    // The entry a nucleus came from, by Z; after a file gave gold a Z the
+    // table lacks, by the colour and radius it kept.
+    for (int i = 1; i <= nucleusCount; ++i) EXPECT_EQ(nucleusIndexOf(nucleusTable(i)), i);
+    NucleusType changed = *nucleusForZ(79);
+    changed.z = 80;
+    EXPECT_EQ(nucleusTable(nucleusIndexOf(changed)).z, 79);
+    for (int i = 1; i <= particleCount; ++i) EXPECT_EQ(particleIndexOf(particleTable(i)), i);
 
     EXPECT_EQ(energyFactor(particleTable(2)), 1.9);
     EXPECT_EQ(energyFactor(particleTable(1)), 0.26);

@@ -267,7 +267,7 @@ TEST(LineAdvanceTest, ColourSequencePerNucleus) {
     };
     test::TestPlatform tp;
     App app(tp);
-    for (int n = 1; n <= 4; ++n) {
+    for (int n = 1; n <= nucleusCount; ++n) {
         app.sim.nucleus = nucleusTable(n);
         app.sim.lineColour = 0;
         std::vector<int> seen;

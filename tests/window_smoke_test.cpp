@@ -104,8 +104,8 @@ class WindowSmoke : public test::XvfbTest {
 protected:
     // What the user sees after the input commands of `script`, the
     // pointer included: the window puts its pointer on the same pixel.
-    std::vector<std::uint8_t> headlessShot(const std::string& script) {
-        const test::RunResult run = folder.runScript(script + "shot expected.png\n");
+    std::vector<std::uint8_t> headlessShot(const std::string& script, const std::vector<std::string>& args = {}) {
+        const test::RunResult run = folder.runScript(script + "shot expected.png\n", args);
         EXPECT_EQ(run.status, 0) << run.err;
         std::vector<std::uint8_t> shown;
         int w = 0, h = 0;
@@ -141,6 +141,15 @@ TEST_F(WindowSmoke, ShowsTheFirstScreenAndEndsWhenAskedToQuit) {
     EXPECT_EQ(ended.status, 0) << ended.err;
 }
 
+TEST_F(WindowSmoke, SpeaksTheDesktopsLanguage) {
+    const std::vector<std::uint8_t> expected = headlessShot("", {"--sprache", "en"});
+    ASSERT_TRUE(startProgram({"LANGUAGE=en_GB:de", "LANG=en_GB.UTF-8"})) << "no window";
+    const test::ScreenDifference difference = waitForScreen(expected);
+    EXPECT_TRUE(difference.none()) << difference.describe();
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait(15).status, 0);
+}
+
 TEST_F(WindowSmoke, TypedKeysReachTheProgram) {
     // "Faktoren", "delay", 3, Enter, "Okay": the status panel shows d = 3.
     const std::vector<std::uint8_t> expected =
@@ -168,7 +177,7 @@ TEST(WindowProgram, WithoutADisplayEndsWithTheGraphicsError) {
     const test::Fixture folder;
     const test::RunResult run = test::runProgram(
         "/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", KF_WINDOW_BIN},
-        folder.dir(), 20, {"ASAN_OPTIONS=detect_leaks=0"});
+        folder.dir(), 20, {"ASAN_OPTIONS=detect_leaks=0", "LANGUAGE=de"});
     EXPECT_FALSE(run.timedOut) << "still running without a display";
     EXPECT_EQ(run.status, 254) << run.err;
     EXPECT_NE(run.out.find("ACHTUNG! Es ist der Grafikfehler Nr. 2 aufgetreten:\n"

@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -307,6 +308,11 @@ public:
         const char* asan = std::getenv("ASAN_OPTIONS");
         environment.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0");
         environment.push_back("DISPLAY=" + display_);
+        // The window follows the desktop's language; the pictures it is
+        // compared with are German unless a test asks for another.
+        const bool languageGiven = std::any_of(environment.begin(), environment.end(),
+                                               [](const std::string& e) { return e.rfind("LANGUAGE=", 0) == 0; });
+        if (!languageGiven) environment.push_back("LANGUAGE=de");
         program.start(KF_WINDOW_BIN, {}, folder.dir(), environment);
 #endif
         const RunResult found = xdotool({"search", "--sync", "--onlyvisible", "--name", "Kernflug"});

@@ -185,7 +185,7 @@ bool writeLarge(const char* path) {
     }
     app.gfx.setColor(14);
     app.gfx.setFillStyle(1, 14);
-    app.gfx.pieSlice(400, 234, 0, 360, 12);
+    app.gfx.pieSlice(kf::scene::nucleusX, kf::scene::nucleusY, 0, 360, 12);
 
     constexpr int size = 128;
     std::vector<std::uint8_t> icon(size * size);

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "core/scene_constants.h"
+
 namespace kf::soak {
 
 struct Rect {
@@ -135,10 +137,16 @@ private:
                 return {{{297, 283, 371, 302}, 10}, {{178, 80, 252, 99}, 11},   {{178, 105, 252, 124}, 12},
                         {{178, 130, 252, 149}, 13}, {{178, 155, 252, 174}, 14}, {{178, 180, 252, 199}, 15}};
             case notice: return {{{256, 107, 330, 126}, 9}};
-            case particle:
-                return {{{180, 331, 254, 350}, 9},  {{333, 331, 407, 350}, 10}, {{178, 109, 252, 128}, 11},
-                        {{178, 134, 252, 153}, 12}, {{178, 195, 252, 214}, 13}, {{178, 220, 252, 239}, 14},
-                        {{178, 245, 252, 264}, 15}, {{178, 270, 252, 289}, 16}};
+            case particle: {
+                std::vector<Button> b{{{180, 331, 254, 350}, 9},
+                                      {{333, 331, 407, 350}, 10},
+                                      {{178, 109, 252, 128}, 11},
+                                      {{178, 134, 252, 153}, 12}};
+                // A button for each nucleus of the table, from id 13 down the dialog.
+                for (int i = 1; i <= kf::nucleusCount; ++i)
+                    b.push_back({{178, 170 + 25 * i, 252, 189 + 25 * i}, 12 + i});
+                return b;
+            }
             case info: return {{{363, 328, 437, 347}, 9}};
             case help: return {{{370, 398, 444, 417}, 9}};
             case entry:
@@ -335,8 +343,9 @@ private:
             vx_ = v;
             vxKnown_ = true;
         } else if (field_ == fieldEkin && !text_.empty()) {
-            if (alpha_ && 1.9 <= v && v <= 19) vx_ = v / 1.9 * 10, vxKnown_ = true;
-            if (!alpha_ && 0.26 <= v && v <= 2.6) vx_ = v / 0.26 * 10, vxKnown_ = true;
+            // The parameter dialog's energy limits: the factor to ten times it.
+            const double f = kf::particleData[alpha_ ? 1 : 0].energyFactor;
+            if (f <= v && v <= 10 * f) vx_ = v / f * 10, vxKnown_ = true;
         }
     }
 
@@ -458,7 +467,11 @@ private:
                 case fieldVx: v << between(60, 100); break;
                 case fieldEkin: v << (alpha_ ? between(12, 19) : 2) << ',' << between(0, 9); break;
                 case fieldDelay: v << between(0, 5); break;
-                default: v << between(-231, 231); break;
+                default: {
+                    const int limit = static_cast<int>(kf::physics::maxImpactParameter);
+                    v << between(-limit, limit);
+                    break;
+                }
             }
         } else if (roll < 70) {
             v << between(-500, 500) << (chance(0.5) ? "." : ",") << between(0, 99);

@@ -57,7 +57,7 @@ void openDialog(App& app, int x1, int y1, int x2, int y2) {
     g.setColor(15);
     const int id = app.selectedButton;
     const Text label = (id >= 1 && id <= buttonCount) ? app.buttons[id].label : Text();
-    g.outTextXY(midpoint(x1, x2), y1 + 6, "\" " + label + " \"");
+    g.outTextXY(midpoint(x1, x2), y1 + 6, tr(app, "\" %s \"", {label}));
     g.setTextJustify(leftText, topText);
     noteDialogOpened(app, x1, y1, x2, y2);
 

@@ -66,9 +66,9 @@ void drawCreditsBox(App& app) {
     g.setColor(0);
     g.setTextJustify(centreText, topText);
     const int x = midpoint(panelLeft + 4, panelRight - 4);
-    g.outTextXY(x, 440, cp437("Facharbeit in Physik"));
-    g.outTextXY(x, 454, cp437("Das Kernflug-Team"));
-    g.outTextXY(x, 468, cp437("Version 1.0"));
+    g.outTextXY(x, 440, tr(app, "Facharbeit in Physik"));
+    g.outTextXY(x, 454, tr(app, "Das Kernflug-Team"));
+    g.outTextXY(x, 468, tr(app, "Version 1.0"));
 }
 
 void clearDrawingArea(App& app) {
@@ -95,34 +95,36 @@ void drawStatusPanel(App& app) {
     g.bar(panelLeft + 2, panelTop + 125, panelRight, 433);
     g.setColor(0);
 
-    textLeft(g, 5, 136, cp437("Ausgangswerte:"));
-    textLeft(g, 5, 137, cp437("______________"));
-    textLeft(g, 7, 156, cp437("Teilchen:"));
-    textLeft(g, 83, 156, s.particle.name);
-    textLeft(g, 7, 172, cp437("Atomkern:"));
-    textLeft(g, 83, 172, s.nucleus.name);
-    textLeft(g, 7, 193, cp437("Ansicht: ") + s.viewName);
-    textLeft(g, 7, 213, cp437("Geschwindigkeit:"));
-    textLeft(g, 13, 227, cp437("vx="));
+    // The title's underline is as long as the title, one row lower.
+    const Text title = tr(app, "Ausgangswerte:");
+    textLeft(g, 5, 136, title);
+    textLeft(g, 5, 137, Text(title.size(), '_'));
+    textLeft(g, 7, 156, tr(app, "Teilchen:"));
+    textLeft(g, 83, 156, trName(app, s.particle.name));
+    textLeft(g, 7, 172, tr(app, "Atomkern:"));
+    textLeft(g, 83, 172, trName(app, s.nucleus.name));
+    textLeft(g, 7, 193, tr(app, "Ansicht: ") + trName(app, s.viewName));
+    textLeft(g, 7, 213, tr(app, "Geschwindigkeit:"));
+    textLeft(g, 13, 227, tr(app, "vx="));
     textRight(g, 130, 227, realToText(s.vx));
-    textLeft(g, 138, 227, cp437("%"));
-    textLeft(g, 7, 247, cp437("kinetische Energie:"));
-    textLeft(g, 13, 261, cp437("E ="));
+    textLeft(g, 138, 227, tr(app, "%"));
+    textLeft(g, 7, 247, tr(app, "kinetische Energie:"));
+    textLeft(g, 13, 261, tr(app, "E ="));
     textRight(g, 130, 261, realToText(s.ekin));
-    textLeft(g, 138, 261, cp437("MeV"));
-    textLeft(g, 7, 281, cp437("Verzögerung/Delay:"));
-    textLeft(g, 13, 295, cp437("d ="));
+    textLeft(g, 138, 261, tr(app, "MeV"));
+    textLeft(g, 7, 281, tr(app, "Verzögerung/Delay:"));
+    textLeft(g, 13, 295, tr(app, "d ="));
     textRight(g, 130, 295, intToText(s.delay));
-    textLeft(g, 7, 315, cp437("Stoßparameter:"));
-    textLeft(g, 13, 329, cp437("p ="));
+    textLeft(g, 7, 315, tr(app, "Stoßparameter:"));
+    textLeft(g, 13, 329, tr(app, "p ="));
     textRight(g, 130, 329, realToText(s.p));
-    textLeft(g, 138, 329, cp437("fm"));
-    textLeft(g, 7, 349, cp437("Maximalgeschw.:"));
-    textLeft(g, 13, 363, cp437("vmax= 3.0E7 m/s"));
-    textLeft(g, 7, 383, cp437("Linien (max."));
-    textLeft(g, 111, 383, intToText(lineSlots));
-    textLeft(g, 127, 383, cp437("):"));
-    textLeft(g, 10, 397, cp437("nächste Linie:"));
+    textLeft(g, 138, 329, tr(app, "fm"));
+    textLeft(g, 7, 349, tr(app, "Maximalgeschw.:"));
+    textLeft(g, 13, 363, tr(app, "vmax= 3.0E7 m/s"));
+    // One text: the number stands in the German row where it always stood
+    // (x 111, and "):" at 127).
+    textLeft(g, 7, 383, tr(app, "Linien (max. %s):", {intToText(lineSlots)}));
+    textLeft(g, 10, 397, tr(app, "nächste Linie:"));
     textLeft(g, 130, 397, intToText(s.nextLine));
 
     g.setTextJustify(leftText, topText);

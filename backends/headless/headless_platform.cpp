@@ -145,11 +145,14 @@ int runHeadless(int argc, const char* const* argv, std::ostream& out, std::ostre
     const char* const self = "kernflug-headless";
     std::string scriptPath;
     HeadlessOptions options;
+    Language language = Language::german;
     bool haveScript = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--real-time") {
             options.realTime = true;
+        } else if (arg == "--sprache" && i + 1 < argc && languageNamed(argv[i + 1])) {
+            language = *languageNamed(argv[++i]);
         } else if (!haveScript && !(arg.size() > 1 && arg[0] == '-')) {
             scriptPath = arg;
             haveScript = true;
@@ -159,7 +162,7 @@ int runHeadless(int argc, const char* const* argv, std::ostream& out, std::ostre
         }
     }
     if (!haveScript) {
-        err << "usage: " << self << " SCRIPT [--real-time]\n";
+        err << "usage: " << self << " SCRIPT [--real-time] [--sprache de|en]\n";
         return 2;
     }
 
@@ -193,7 +196,7 @@ int runHeadless(int argc, const char* const* argv, std::ostream& out, std::ostre
     HeadlessPlatform platform(std::move(script), out, options);
     int code = 0;
     try {
-        code = runKernflug(platform);
+        code = runKernflug(platform, language);
     } catch (const ProgramExit& exit) {
         code = exit.code;
     } catch (const ScriptEnded&) {

@@ -1,6 +1,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "backends/sdl/sdl_platform.h"
@@ -12,8 +13,11 @@ int main(int, char**) {
     int code = 0;
     {
         kf::SdlPlatform platform;
+        // The desktop's language, as every other program there takes it.
+        const kf::Language language =
+            kf::languageFromEnvironment([](const char* name) -> const char* { return std::getenv(name); });
         try {
-            code = kf::runKernflug(platform);
+            code = kf::runKernflug(platform, language);
         } catch (const kf::ProgramExit& exit) {
             code = exit.code;
         }

@@ -39,6 +39,26 @@ class FirstScreen(WebTest):
         self.assert_screen(shots["line"], "default line")
 
 
+class Language(WebTest):
+    """An English browser gets English; the bar's choice (?lang=) is kept
+    for the next visit."""
+    browser_language = "en-GB"
+
+    def test_browser_language_and_the_bars_choice(self):
+        english, _ = headless_shots(script("shot first\n", INFO, "shot info\n"), args=("--sprache", "en"))
+        german, _ = headless_shots(script("shot first\n"))
+        self.open_page()
+        self.assert_screen(english["first"], "the first screen in English")
+        self.click(*INFO)
+        self.assert_screen(english["info"], "the info dialog in English")
+        self.driver.find_element(By.CSS_SELECTOR, '#language a[hreflang="de"]').click()
+        self.wait_for(lambda: "lang=de" in self.driver.current_url, "the German page")
+        self.open_page(self.driver.current_url)
+        self.assert_screen(german["first"], "the first screen in German")
+        self.open_page(self.server.url)
+        self.assert_screen(german["first"], "German again on the next visit")
+
+
 class Clicks(WebTest):
     def test_clicks_at_two_sizes_and_a_tap(self):
         shots, _ = headless_shots(script(BEENDEN, "shot quit\n", NEIN, "shot back\n",

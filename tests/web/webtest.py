@@ -71,21 +71,21 @@ def decode_png(path):
     return bytes(out)
 
 
-def headless_run(script, folder=None):
+def headless_run(script, folder=None, args=()):
     """Runs the headless program on script (with `shot NAME` lines) in a
     folder of its own; returns the folder."""
     folder = pathlib.Path(folder or tempfile.mkdtemp(prefix="kf-web-headless-"))
     shutil.copyfile(DRIVER_FILE, folder / "VGA16.BGI")
     (folder / "script.txt").write_text(script, encoding="utf-8")
-    r = subprocess.run([HEADLESS, "script.txt"], cwd=folder, capture_output=True, timeout=120)
+    r = subprocess.run([HEADLESS, "script.txt", *args], cwd=folder, capture_output=True, timeout=120)
     assert r.returncode == 0, r.stderr.decode()
     return folder
 
 
-def headless_shots(script, folder=None):
+def headless_shots(script, folder=None, args=()):
     """The pictures of `shot NAME` lines, by NAME."""
     script = "".join(l + ".png\n" if l.startswith("shot ") else l + "\n" for l in script.splitlines())
-    folder = headless_run(script, folder)
+    folder = headless_run(script, folder, args)
     return {p.stem: decode_png(p) for p in folder.glob("*.png")}, folder
 
 
@@ -116,6 +116,7 @@ class WebTest(unittest.TestCase):
     settings of the test's own, `flags` for its command line."""
     prefs = {}
     flags = []
+    browser_language = "de"
     serve = True
     console_errors_expected = False
 
@@ -127,6 +128,8 @@ class WebTest(unittest.TestCase):
         options.binary_location = "/usr/bin/chromium"
         for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     # A German browser, unless a test says otherwise: the page follows its language.
+                     "--accept-lang=" + self.browser_language,
                      "--user-data-dir=" + tempfile.mkdtemp(prefix="kf-web-profile-")] + self.flags:
             options.add_argument(flag)
         if hasattr(os, "geteuid") and os.geteuid() == 0:

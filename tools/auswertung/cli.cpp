@@ -111,7 +111,7 @@ const char* const usage =
 
 const char* const helpHint = "Hilfe: kernflug-auswertung --help\n";
 
-constexpr double pLimit = 231.0;
+constexpr double pLimit = kf::physics::maxImpactParameter;
 constexpr std::size_t maxSeriesLines = 10000;
 
 struct BadInput {

@@ -88,7 +88,8 @@ std::vector<ScreenPoint> integratorPoints(const LineSetup& setup, int viewAngleD
     for (long passes = 1;; ++passes) {
         const TraceResult pass = traceStep(app);
         if (pass.end != TraceEnd::passLimit || passes >= maxTracePasses) break;
-        points.push_back({10.0 * s.viewV + 400.0, 234.0 - 10.0 * s.viewW});
+        points.push_back({kf::scene::pixelsPerUnit * s.viewV + kf::scene::nucleusX,
+                          kf::scene::nucleusY - kf::scene::pixelsPerUnit * s.viewW});
     }
     return points;
 }

@@ -1,0 +1,61 @@
+#pragma once
+// The program's texts: one catalogue, keyed by the German wording, which is
+// also what the German program shows. A translation is looked up by that
+// key; a text the translation lacks stays German.
+//
+// An entry is a whole sentence, or a whole caption. A sentence that the
+// screen breaks over several rows keeps its rows apart with '\n', each row
+// within the entry's maximum length; a value that a sentence carries is
+// "%s", filled in by tr(app, key, {values}).
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "platform/text.h"
+
+namespace kf {
+
+struct App;
+
+enum class Language { german, english };
+
+struct CatalogueEntry {
+    const char* german;     // UTF-8, the key
+    std::size_t maxLength;  // characters a row may have on the screen; "%s" counts as maxValue
+    std::size_t maxValue = 0;
+};
+
+// Every text the program shows.
+std::span<const CatalogueEntry> textCatalogue();
+const CatalogueEntry* catalogueEntry(std::string_view german);
+
+struct Translation {
+    const char* german;   // UTF-8
+    const char* foreign;  // UTF-8
+};
+
+// The translations the build made from po/<language>.po.
+std::span<const Translation> translations(Language language);
+
+// The text for a key (UTF-8), in code page 437.
+Text translate(Language language, std::string_view german);
+Text tr(const App& app, std::string_view german);
+Text tr(const App& app, std::string_view german, std::initializer_list<Text> values);
+// The same for a key held in code page 437 (a name from the tables).
+Text trName(const App& app, const Text& german);
+
+// Row `index` of a text that '\n' breaks into rows; empty past the last.
+Text textRow(const Text& text, int index);
+
+// The language the environment asks for, as gettext reads it: LANGUAGE's
+// list ("fr:en:de") first, unless the locale is C or POSIX, then the first
+// of LC_ALL, LC_MESSAGES and LANG that is set. English for "en*", German for
+// "de*" and for anything without a translation. `get` is getenv or a
+// stand-in for it.
+Language languageFromEnvironment(const char* (*get)(const char* name));
+// The language of a name as --sprache takes it ("de", "en"), if there is one.
+std::optional<Language> languageNamed(std::string_view name);
+
+}  // namespace kf

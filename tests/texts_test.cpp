@@ -1,0 +1,252 @@
+// The catalogue of texts and its translations: every text the program's
+// screens show is in the catalogue, every translation is complete, has no
+// more rows than the German and keeps within each row's length, and the
+// German texts come out as they always were.
+#include "core/texts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+#include "test_platform.h"
+
+namespace kf {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> rowsOf(const std::string& text) {
+    std::vector<std::string> rows(1);
+    for (const char c : text) {
+        if (c == '\n')
+            rows.emplace_back();
+        else
+            rows.back() += c;
+    }
+    return rows;
+}
+
+// Characters on the screen, with a value of `valueLength` for each "%s".
+std::size_t shownLength(const std::string& utf8Row, std::size_t valueLength) {
+    Text row = cp437(utf8Row);
+    std::size_t values = 0;
+    for (std::size_t at = row.find("%s"); at != Text::npos; at = row.find("%s", at + 2)) ++values;
+    return row.size() - 2 * values + values * valueLength;
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST(Catalogue, GermanTextsFitAndComeOutUnchanged) {
+    std::set<std::string> seen;
+    for (const CatalogueEntry& entry : textCatalogue()) {
+        SCOPED_TRACE(entry.german);
+        EXPECT_TRUE(seen.insert(entry.german).second) << "twice in the catalogue";
+        for (const std::string& row : rowsOf(entry.german))
+            EXPECT_LE(shownLength(row, entry.maxValue), entry.maxLength);
+        EXPECT_EQ(translate(Language::german, entry.german), cp437(entry.german));
+        EXPECT_EQ(utf8FromCp437(cp437(entry.german)), entry.german) << "a character without a code page 437 code";
+    }
+}
+
+TEST(Catalogue, EnglishIsCompleteAndKeepsToTheLengths) {
+    std::map<std::string, std::string> english;
+    for (const Translation& t : translations(Language::english)) english[t.german] = t.foreign;
+    for (const CatalogueEntry& entry : textCatalogue()) {
+        SCOPED_TRACE(entry.german);
+        const auto found = english.find(entry.german);
+        ASSERT_NE(found, english.end()) << "no English in po/en.po";
+        const std::string& text = found->second;
+        EXPECT_EQ(utf8FromCp437(cp437(text)), text) << "a character without a code page 437 code";
+        EXPECT_LE(rowsOf(text).size(), rowsOf(entry.german).size()) << "more rows than the screen has";
+        for (const std::string& row : rowsOf(text)) EXPECT_LE(shownLength(row, entry.maxValue), entry.maxLength) << row;
+        EXPECT_EQ(countOf(text, "%s"), countOf(entry.german, "%s")) << "the values differ";
+        EXPECT_EQ(translate(Language::english, entry.german), cp437(text));
+    }
+    for (const auto& [german, text] : english) EXPECT_NE(catalogueEntry(german), nullptr) << "stale: " << german;
+}
+
+// A translator reads the lengths from the .po file's comments; they must be
+// the catalogue's.
+TEST(Catalogue, ThePoFilesCommentsGiveTheCataloguesLengths) {
+    std::ifstream in(fs::path(KF_SOURCE_DIR) / "po" / "en.po");
+    ASSERT_TRUE(in);
+    std::string line, comment, id;
+    bool inId = false;
+    int entries = 0;
+    const auto check = [&] {
+        if (id.empty()) return;
+        ++entries;
+        const CatalogueEntry* entry = catalogueEntry(id);
+        ASSERT_NE(entry, nullptr) << id;
+        std::string expected = "#. at most " + std::to_string(entry->maxLength) + " characters a row";
+        if (entry->maxValue) expected += ", \"%s\" counted as " + std::to_string(entry->maxValue);
+        EXPECT_EQ(comment, expected) << id;
+    };
+    const auto unquoted = [](const std::string& l) {
+        std::string out;
+        for (std::size_t i = l.find('"') + 1; i + 1 < l.size(); ++i) {
+            if (l[i] == '\\') {
+                ++i;
+                out += l[i] == 'n' ? '\n' : l[i];
+            } else {
+                out += l[i];
+            }
+        }
+        return out;
+    };
+    while (std::getline(in, line)) {
+        if (line.rfind("#.", 0) == 0) comment = line;
+        if (line.rfind("msgid ", 0) == 0) {
+            id = unquoted(line);
+            inId = true;
+        } else if (inId && !line.empty() && line[0] == '"') {
+            id += unquoted(line);
+        } else if (line.rfind("msgstr ", 0) == 0) {
+            check();
+            inId = false;
+            id.clear();
+            comment.clear();
+        }
+    }
+    EXPECT_EQ(entries, static_cast<int>(textCatalogue().size()));
+}
+
+TEST(Catalogue, ValuesAndRowsOfAnEntry) {
+    test::TestPlatform tp;
+    App app(tp);
+    EXPECT_EQ(tr(app, "Die %s konnte\nnicht gefunden werden!", {cp437("Datei 5")}),
+              cp437("Die Datei 5 konnte\nnicht gefunden werden!"));
+    app.language = Language::english;
+    const Text shown = tr(app, "Die %s konnte\nnicht gefunden werden!", {cp437("File 5")});
+    EXPECT_EQ(textRow(shown, 0), cp437("File 5 could"));
+    EXPECT_EQ(textRow(shown, 1), cp437("not be found!"));
+    EXPECT_EQ(textRow(shown, 2), "");
+    EXPECT_EQ(trName(app, cp437("Platin")), cp437("Platinum"));
+    EXPECT_EQ(trName(app, cp437("no such name")), cp437("no such name"));
+}
+
+// The literals of the files that draw: each is a catalogue key, or one of
+// the few that are no text (formats, characters typed, file names).
+TEST(Catalogue, EveryLiteralOnTheScreenIsCatalogued) {
+    const std::set<std::string> noText = {"%2d", "%.3f", "+,-.0123456789", "*.BGI", "/", "."};
+    const fs::path root(KF_SOURCE_DIR);
+    std::vector<fs::path> files = {root / "files/file_dialogs.cpp", root / "shell/startup.cpp",
+                                   root / "shell/graphics_startup.cpp", root / "sim/scene.cpp",
+                                   root / "core/runtime_error.cpp"};
+    for (const char* folder : {"ui", "dialogs"}) {
+        for (const auto& entry : fs::directory_iterator(root / folder))
+            if (entry.path().extension() == ".cpp") files.push_back(entry.path());
+    }
+    for (const fs::path& file : files) {
+        std::ifstream in(file);
+        std::string line, code;
+        while (std::getline(in, line)) {
+            const std::size_t start = line.find_first_not_of(' ');
+            if (start != std::string::npos && (line.compare(start, 2, "//") == 0 || line[start] == '#')) continue;
+            // A comment at the end of a line ends it.
+            bool quoted = false;
+            for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+                if (line[i] == '\\')
+                    ++i;
+                else if (line[i] == '"')
+                    quoted = !quoted;
+                else if (!quoted && line[i] == '/' && line[i + 1] == '/')
+                    line.resize(i);
+            }
+            code += line + "\n";
+        }
+        // Literals, with the ones that C++ joins (split over lines) joined.
+        std::vector<std::string> literals;
+        bool joining = false;
+        for (std::size_t i = 0; i < code.size(); ++i) {
+            if (code[i] == '\'') {
+                i = code.find('\'', i + (code[i + 1] == '\\' ? 3 : 2));
+                continue;
+            }
+            if (code[i] != '"') {
+                if (code[i] != ' ' && code[i] != '\n') joining = false;
+                continue;
+            }
+            std::string literal;
+            for (++i; code[i] != '"'; ++i) {
+                if (code[i] == '\\') {
+                    ++i;
+                    literal += code[i] == 'n' ? '\n' : code[i];
+                } else {
+                    literal += code[i];
+                }
+            }
+            if (joining)
+                literals.back() += literal;
+            else
+                literals.push_back(literal);
+            joining = true;
+        }
+        for (const std::string& literal : literals) {
+            if (noText.count(literal)) continue;
+            EXPECT_NE(catalogueEntry(literal), nullptr) << file.filename() << ": \"" << literal << "\"";
+        }
+    }
+}
+
+struct Environment {
+    const char* language;
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    Language expected;
+};
+
+const Environment* current = nullptr;
+const char* fakeGetenv(const char* name) {
+    const std::string n = name;
+    if (n == "LANGUAGE") return current->language;
+    if (n == "LC_ALL") return current->lcAll;
+    if (n == "LC_MESSAGES") return current->lcMessages;
+    if (n == "LANG") return current->lang;
+    return nullptr;
+}
+
+TEST(Language, FollowsTheEnvironmentAsGettextDoes) {
+    const Environment cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, Language::german},
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", Language::german},
+        {nullptr, nullptr, nullptr, "en_GB.UTF-8", Language::english},
+        {nullptr, nullptr, nullptr, "en", Language::english},
+        {nullptr, nullptr, nullptr, "fr_FR.UTF-8", Language::german},  // no French: German
+        {nullptr, nullptr, nullptr, "eng", Language::german},
+        {nullptr, nullptr, "en_US.UTF-8", "de_DE.UTF-8", Language::english},
+        {nullptr, "de_AT.UTF-8", "en_US.UTF-8", "en_US.UTF-8", Language::german},
+        {"en:de", nullptr, nullptr, "de_DE.UTF-8", Language::english},
+        {"fr:en", nullptr, nullptr, "de_DE.UTF-8", Language::english},
+        {"de", nullptr, nullptr, "en_US.UTF-8", Language::german},
+        {"fr", nullptr, nullptr, "en_US.UTF-8", Language::english},
+        {"en", "C", nullptr, nullptr, Language::german},  // C ignores LANGUAGE, as gettext does
+        {"", "", "", "en_IE@euro", Language::english},
+    };
+    for (const Environment& e : cases) {
+        current = &e;
+        SCOPED_TRACE(std::string(e.language ? e.language : "-") + " " + (e.lcAll ? e.lcAll : "-") + " " +
+                     (e.lcMessages ? e.lcMessages : "-") + " " + (e.lang ? e.lang : "-"));
+        EXPECT_EQ(languageFromEnvironment(fakeGetenv), e.expected);
+    }
+    EXPECT_EQ(languageNamed("en"), Language::english);
+    EXPECT_EQ(languageNamed("de"), Language::german);
+    EXPECT_EQ(languageNamed("EN"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kf

@@ -1,0 +1,209 @@
+// Every screen in English, checked as a reader would: each text that can be
+// seen stands inside its field (a button's face, a dialog's body or title
+// bar, the panel column, the drawing area), no two texts overlap, no text
+// runs into a button it does not label, and none is cut. The German screens
+// are held by the golden screens; this is the check for a translation.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogs/info_dialogs.h"
+#include "dialogs/parameter_dialog.h"
+#include "dialogs/particle_dialog.h"
+#include "dialogs/view_dialog.h"
+#include "files/file_dialogs.h"
+#include "layout_check.h"
+#include "program_fixture.h"
+#include "sim/scene.h"
+#include "tests/support/faulty_file_system.h"
+#include "ui/main_screen.h"
+
+namespace kf {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::Dialog;
+using test::layoutFaults;
+
+struct TranslatedScreens : ::testing::TestWithParam<Language> {
+    test::ProgramFixture f{GetParam()};
+    std::vector<DrawnText> drawn;
+    fs::path dir;
+    int checked = 0;
+
+    void SetUp() override {
+        f.g.textObserver = [this](const DrawnText& t) { drawn.push_back(t); };
+        dir = fs::temp_directory_path() / ("kf-translated-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        f.app.currentDirectory = dir.string();
+        // Everything a screen shows from start-up on, the first screen too.
+        drawn.clear();
+        drawFirstScreen(f.app);
+    }
+    void TearDown() override {
+        f.g.textObserver = nullptr;
+        f.tp.setFiles(hostFileSystem());
+        fs::remove_all(dir);
+    }
+
+    // Checks the screen the next time the program waits for the mouse.
+    void checkWhenWaiting(const std::string& what, Dialog dialog) {
+        f.tp.events.push_back([this, what, dialog](MouseDriver&) {
+            ++checked;
+            EXPECT_EQ(layoutFaults(f.app, drawn, dialog), "") << what;
+        });
+    }
+};
+
+TEST_P(TranslatedScreens, MainScreenWithEveryName) {
+    EXPECT_EQ(layoutFaults(f.app, drawn, {}), "") << "first screen";
+    // The longest names and the other view: electron, platinum, oblique.
+    SimulationState& s = f.app.sim;
+    s.particle = particleTable(1);
+    s.nucleus = nucleusTable(3);
+    setView(s, Perspective::oblique);
+    s.p = -231;
+    clearDrawingArea(f.app);
+    drawScene(f.app);
+    f.drawLines(1, 3);
+    EXPECT_EQ(layoutFaults(f.app, drawn, {}), "") << "electron, platinum, oblique";
+    for (int i = 1; i <= nucleusCount; ++i) {
+        s.nucleus = nucleusTable(i);
+        drawStatusPanel(f.app);
+        clearDrawingArea(f.app);
+        drawScene(f.app);
+        EXPECT_EQ(layoutFaults(f.app, drawn, {}), "") << utf8FromCp437(s.nucleus.name);
+    }
+}
+
+TEST_P(TranslatedScreens, QuitInfoHelpAndNotice) {
+    f.clickedMenu(8);
+    checkWhenWaiting("quit", {{302, 160, 502, 250}, 11, 12});
+    f.tp.click(452, 232);
+    confirmQuit(f.app);
+
+    f.clickedMenu(5);
+    checkWhenWaiting("info", {{302, 105, 502, 355}, 9, 9});
+    f.tp.click(400, 337);
+    showInfoDialog(f.app);
+
+    f.clickedMenu(6);
+    checkWhenWaiting("help", {{250, 30, 568, 425}, 9, 9});
+    f.tp.click(407, 407);
+    showHelpDialog(f.app);
+
+    checkWhenWaiting("notice", {{170, 40, 420, 134}, 9, 9});
+    f.tp.click(293, 116);
+    showNotice(f.app);
+    EXPECT_EQ(checked, 4);
+}
+
+TEST_P(TranslatedScreens, ParameterDialogForBothParticlesAndViews) {
+    for (int particle = 1; particle <= particleCount; ++particle) {
+        for (const Perspective view : {Perspective::top, Perspective::oblique}) {
+            f.app.sim.particle = particleTable(particle);
+            setView(f.app.sim, view);
+            f.clickedMenu(3);
+            checkWhenWaiting("parameters, particle " + std::to_string(particle), {{170, 20, 498, 310}, 10, 15});
+            f.tp.click(334, 292);
+            showParameterDialog(f.app);
+        }
+    }
+    EXPECT_EQ(checked, 2 * particleCount);
+}
+
+TEST_P(TranslatedScreens, ParticleDialogWithEveryChoice) {
+    f.clickedMenu(4);
+    const Dialog dialog{{170, 40, 420, 358}, 9, 16};
+    checkWhenWaiting("particles as opened", dialog);
+    f.tp.click(215, 118);  // the electron
+    checkWhenWaiting("electron chosen", dialog);
+    for (int i = 1; i <= nucleusCount; ++i) {
+        f.tp.click(215, 204 + 25 * (i - 1));
+        checkWhenWaiting("nucleus " + std::to_string(i) + " chosen", dialog);
+    }
+    f.tp.click(370, 340);
+    showParticleDialog(f.app);
+    EXPECT_EQ(checked, 2 + nucleusCount);
+}
+
+TEST_P(TranslatedScreens, ViewDialogBothWays) {
+    const Dialog dialog{{170, 40, 340, 166}, 9, 12};
+    f.clickedMenu(2);
+    checkWhenWaiting("view as opened", dialog);
+    f.tp.click(292, 99);
+    checkWhenWaiting("oblique chosen", dialog);
+    f.tp.click(215, 99);
+    checkWhenWaiting("top chosen again", dialog);
+    f.tp.click(292, 148);
+    showViewDialog(f.app);
+    EXPECT_EQ(checked, 3);
+}
+
+TEST_P(TranslatedScreens, FileDialogsAndEveryErrorBox) {
+    saveSlot(f.app, 2);
+    const std::string record = "\x81" + std::string(24, '\0');
+    { std::ofstream(dir / "Kernflug.003", std::ios::binary) << record; }
+    fs::create_directory(dir / "Kernflug.004");
+
+    f.clickedMenu(7);
+    checkWhenWaiting("file dialog", {{170, 40, 374, 178}, 10, 12});
+    f.tp.click(272, 160);
+    showFileDialog(f.app);
+
+    for (const SlotDirection direction : {SlotDirection::load, SlotDirection::save}) {
+        checkWhenWaiting("slot chooser", {{170, 40, 420, 340}, 9, 18});
+        f.tp.click(293, 322);
+        showSlotChooser(f.app, direction);
+    }
+
+    const Dialog box{{170, 40, 374, 134}, 9, 9};
+    // The boxes name the slot by the label of its button, clicked last.
+    const auto slotClicked = [&](int slot) {
+        defineButton(f.app, 9 + slot, tr(f.app, "Datei %s", {std::to_string(slot)}), 0, 178, 25 * slot + 59, 252,
+                     25 * slot + 78);
+        f.app.selectedButton = static_cast<std::uint8_t>(9 + slot);
+    };
+    slotClicked(5);
+    checkWhenWaiting("not found", box);
+    f.tp.click(270, 116);
+    loadSlot(f.app, 5);
+
+    slotClicked(3);
+    checkWhenWaiting("damaged", box);
+    f.tp.click(270, 116);
+    loadSlot(f.app, 3);
+
+    slotClicked(4);
+    checkWhenWaiting("not saved", box);
+    f.tp.click(270, 116);
+    saveSlot(f.app, 4);
+
+    FaultyFileSystem faulty(hostFileSystem());
+    faulty.failOn(FileOp::read, 1, EIO);
+    f.tp.setFiles(faulty);
+    slotClicked(2);
+    checkWhenWaiting("not read", box);
+    f.tp.click(270, 116);
+    loadSlot(f.app, 2);
+    EXPECT_EQ(checked, 7);
+}
+
+// German too: the reference layout passes the same check.
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedScreens, ::testing::Values(Language::german, Language::english),
+                         [](const auto& info) { return info.param == Language::german ? "de" : "en"; });
+
+}  // namespace
+}  // namespace kf
