@@ -17,7 +17,7 @@ struct ScreenMeaning {
     bool dialogOpen = false;
     DescribedRect dialogArea;
     Text dialogTitle;
-    DrawnText dialogText;
+    DialogTextCells dialogText;
     // The buttons the open dialog last waited on: their labels are not its texts.
     int definedFirst = 1, definedLast = 0;
     DescribedField field;

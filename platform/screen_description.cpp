@@ -17,7 +17,7 @@ bool cellTouches(const DescribedRect& r, int x, int y) {
 
 }  // namespace
 
-void DrawnText::write(int x, int y, const Text& text, bool erases) {
+void DialogTextCells::write(int x, int y, const Text& text, bool erases) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::pair<int, int> cell{y, x + 8 * static_cast<int>(i)};
         if (erases)
@@ -27,7 +27,8 @@ void DrawnText::write(int x, int y, const Text& text, bool erases) {
     }
 }
 
-std::vector<PlacedText> DrawnText::inside(const DescribedRect& area, const std::vector<DescribedRect>& excluded) const {
+std::vector<PlacedText> DialogTextCells::inside(const DescribedRect& area,
+                                                const std::vector<DescribedRect>& excluded) const {
     std::vector<PlacedText> texts;
     Text current;
     int row = 0, next = 0;

@@ -66,7 +66,7 @@ struct PlacedText {
 // The texts a dialog draws, kept character by character where they land,
 // so that a text erased by writing it again in the body's colour and the
 // one written in its place read as the screen shows them.
-class DrawnText {
+class DialogTextCells {
 public:
     void clear() { cells_.clear(); }
     // A text as the surface puts it: left edge x, top row y, 8 pixels a

@@ -97,14 +97,6 @@ public:
 private:
     friend class PixelPlotter;
 
-    // A text as outTextXY placed it: its first cell's column and row.
-    struct DrawnText {
-        int left = 0;
-        int top = 0;
-        Text text;
-        int colour = 0;
-    };
-
     void plot(int x, int y, int colour);
     void hline(int x1, int x2, int y, int colour);
 

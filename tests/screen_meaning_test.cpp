@@ -143,8 +143,8 @@ TEST(LineEndText, EndsAndNumbers) {
     }
 }
 
-TEST(DrawnText, ErasedWrittenOverAndLeftOut) {
-    DrawnText t;
+TEST(DialogTextCells, ErasedWrittenOverAndLeftOut) {
+    DialogTextCells t;
     t.write(100, 50, cp437("jetzt : oben"), false);
     t.write(164, 50, cp437("oben"), true);
     t.write(164, 50, cp437("schräg"), false);
