@@ -105,7 +105,8 @@ TEST_F(Install, PutsTheProgramsTheDriverTheDesktopEntryAndTheIconsInPlace) {
 
     for (const char* page : {"share/man/man1/kernflug.1", "share/man/man1/kernflug-start.1",
                              "share/man/man1/kernflug-headless.1", "share/man/man1/kernflug-auswertung.1",
-                             "share/man/de/man1/kernflug.1", "share/man/de/man1/kernflug-auswertung.1"})
+                             "share/man/de/man1/kernflug.1", "share/man/de/man1/kernflug-auswertung.1",
+                             "share/man/de/man1/kernflug-start.1", "share/man/de/man1/kernflug-headless.1"})
         EXPECT_TRUE(fs::is_regular_file(installed(page))) << page;
 }
 

@@ -60,6 +60,8 @@ man-pages)
     need man man-db
     pages=$(cd "$root/usr/share/man" && find . -name '*.1.gz' | sort)
     expected="./de/man1/kernflug-auswertung.1.gz
+./de/man1/kernflug-headless.1.gz
+./de/man1/kernflug-start.1.gz
 ./de/man1/kernflug.1.gz
 ./man1/kernflug-auswertung.1.gz
 ./man1/kernflug-headless.1.gz
@@ -111,6 +113,8 @@ contents)
 ./usr/share/kernflug/web/sw.js
 ./usr/share/lintian/overrides/kernflug
 ./usr/share/man/de/man1/kernflug-auswertung.1.gz
+./usr/share/man/de/man1/kernflug-headless.1.gz
+./usr/share/man/de/man1/kernflug-start.1.gz
 ./usr/share/man/de/man1/kernflug.1.gz
 ./usr/share/man/man1/kernflug-auswertung.1.gz
 ./usr/share/man/man1/kernflug-headless.1.gz
