@@ -295,7 +295,7 @@ def share_beyond_90():
     ps = [-200 + 25 * i for i in range(17)]
     total = sum(abs(p) for p in ps)
     print(f"  Gesamtgewicht {total}; über 90° liegen im Programm die Linien p = −25, 0, 25 (s. tabelle):"
-          f" {2 * 25}/{total} = 1/{total / 50:.0f}")
+          f" {2 * 25}/{total} = 1/{total / 50:.0f} = {100 * 50 / total:.1f} %")
 
 
 if __name__ == "__main__":
