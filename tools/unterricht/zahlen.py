@@ -226,14 +226,68 @@ def nuclei():
 
 
 def thomson():
-    print("Thomson-Atom: Gold, Ladung über eine Kugel von R = 0,1 nm verteilt")
-    # The largest deflection at the sphere's edge, of the order of the
-    # Coulomb force there times the passing time over the momentum:
-    # theta ~ zZ e^2 / (4 pi eps0 R) / (2 T) (Rutherford 1911, section 2).
-    radius = 1e5  # fm
-    for kinetic in (7.7, 9.5):
-        theta = 2 * 79 * COULOMB / radius / (2 * kinetic)
-        print(f"  {kinetic} MeV: höchstens etwa {deg(theta):.4f}°")
+    # The atom's radius: half the distance of neighbouring atoms in the metal
+    # (C. Kittel, Introduction to Solid State Physics, 8th ed., ch. 1), the
+    # value kernflug-auswertung strahl takes too.
+    radius = {"Kupfer": 128e3, "Gold": 144e3}  # fm
+    print("Thomson-Atom: positive Ladung Z e gleichmäßig in einer Kugel vom Radius R des Atoms")
+    # Inside the sphere the field across the nearly straight path at distance
+    # b is k Z e b / R^3, the same all along the chord of length
+    # 2 sqrt(R^2 - b^2): the impulse across over the momentum gives
+    # theta(b) = 2 k z Z e^2 / (p v R) (b/R) sqrt(1 - b^2/R^2), largest at
+    # b = R/sqrt(2): theta_max = k z Z e^2 / (p v R); p v = 2E for the alpha
+    # particle. Rutherford 1911, section 2 (his theta_2 is the average,
+    # pi/4 theta_max).
+    kinetic = 9.5
+    for name, z in (("Gold", 79), ("Kupfer", 29)):
+        big_r = radius[name]
+        theta_max = 2 * z * COULOMB / (2 * kinetic * big_r)
+        # The same turn by adding up the force across along the chord at
+        # b = R/sqrt(2), step by step (midpoint rule, 10^5 steps).
+        b = big_r / math.sqrt(2)
+        half = math.sqrt(big_r * big_r - b * b)
+        steps = 100000
+        impulse = 0.0
+        for i in range(steps):
+            x = -half + (i + 0.5) * 2 * half / steps
+            r = math.hypot(x, b)
+            field = z * COULOMB * r / big_r ** 3  # force on charge 1, MeV/fm
+            impulse += 2 * field * (b / r) * 2 * half / steps  # z = 2
+        summed = impulse / (2 * kinetic)  # over p v
+        edge = 2 * theta_max * (231 / big_r) * math.sqrt(1 - (231 / big_r) ** 2)
+        print(f"  {name}, 9,5 MeV, R = {big_r / 1000:.0f} pm = {big_r:.0f} fm:"
+              f" größte Ablenkung {deg(theta_max):.4f}° (aufsummiert {deg(summed):.4f}°),"
+              f" im Mittel über die Fläche des Atoms {deg(math.pi / 4 * theta_max):.4f}°;"
+              f" bei b = 231 fm (Rand des Strahls) {deg(edge):.6f}°")
+    print(f"  ein Elektron des Atoms lenkt ein α-Teilchen höchstens um m_e/m_α = 1/{MALPHA / ME:.0f} rad ="
+          f" {deg(ME / MALPHA):.4f}° ab")
+    print(f"  Goldatom gegen Goldkern: {radius['Gold']:.0f} fm / {1.2 * 197.0 ** (1 / 3):.1f} fm ="
+          f" {radius['Gold'] / (1.2 * 197.0 ** (1 / 3)):.0f}-mal so groß")
+
+
+def beam_share_beyond_90():
+    """The share of the beam page's round beam (radius 231 fm, b spread over
+    its area) turned beyond 90°: the line that leaves the drawing area at
+    exactly 90° has b90, and a round beam has the share (b90 / 231)^2 inside
+    it. The orbit by Runge-Kutta as in alpha_default_line."""
+    print("Stunde 4: der Strahl (α-Teilchen, vx 50 %, Radius 231 fm), Anteil über 90°")
+
+    def angle(k, p):
+        _, _, ux, uy, _ = rk4_orbit(-23.4, p / 10, 50.0, 0.0, k, 1e-4, outside_box)
+        return deg(math.atan2(abs(uy), ux))
+
+    for name, z in (("Gold", 79), ("Kupfer", 29)):
+        k = z * 1250 / 10
+        lo, hi = 0.5, 231.0
+        for _ in range(30):
+            mid = (lo + hi) / 2
+            if angle(k, mid) > 90:
+                lo = mid
+            else:
+                hi = mid
+        share = (lo / 231) ** 2
+        print(f"  {name}: 90° bei b = {lo:.2f} fm, Anteil ({lo:.2f}/231)² = {100 * share:.2f} %,"
+              f" also etwa jedes {1 / share:.0f}. Teilchen")
 
 
 def share_beyond_90():
@@ -241,7 +295,7 @@ def share_beyond_90():
     ps = [-200 + 25 * i for i in range(17)]
     total = sum(abs(p) for p in ps)
     print(f"  Gesamtgewicht {total}; über 90° liegen im Programm die Linien p = −25, 0, 25 (s. tabelle):"
-          f" {2 * 25}/{total} = 1/{total / 50:.0f}")
+          f" {2 * 25}/{total} = 1/{total / 50:.0f} = {100 * 50 / total:.1f} %")
 
 
 if __name__ == "__main__":
@@ -256,3 +310,5 @@ if __name__ == "__main__":
     thomson()
     print()
     share_beyond_90()
+    print()
+    beam_share_beyond_90()
