@@ -1,6 +1,7 @@
 #include "core/texts.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 
 #include "core/app.h"
@@ -12,7 +13,7 @@ namespace {
 // The maximum lengths are the room the screen gives: a button's face holds
 // 8 characters, a dialog's body what lies between its frame at the row's
 // anchor, a panel's line what lies before the next item. The console is
-// 80 columns wide.
+// 80 columns wide. What only a screen reader hears is offScreen.
 constexpr CatalogueEntry entries[] = {
     // Menu buttons and the dialogs' buttons.
     {"Start", 8},
@@ -171,6 +172,35 @@ constexpr CatalogueEntry entries[] = {
     {"Sie können das Programm nur mit einer Maus benützen!", 80},
     {"Zum Beenden beliebige Taste drücken!", 80},
     {"Laufzeitfehler %s", 80, 3},
+
+    // Told to a screen reader, never drawn. The status panel's rows as a
+    // list, a label and its value ("Ansicht" is the button's).
+    {"Teilchen", offScreen},
+    {"Atomkern", offScreen},
+    {"Geschwindigkeit vx", offScreen},
+    {"kinetische Energie E", offScreen},
+    {"Verzögerung/Delay d", offScreen},
+    {"Stoßparameter p", offScreen},
+    {"Maximalgeschw. vmax", offScreen},
+    {"3.0E7 m/s", offScreen},
+    {"Linien (max. %s), nächste Linie", offScreen},
+    // The entry field's and the pointer's pick's names ("delay" is the button's).
+    {"vx in %", offScreen},
+    {"E in MeV", offScreen},
+    {"p in fm", offScreen},
+    // A line as it ends: its number, particle, nucleus, impact parameter,
+    // then its angle and closest approach.
+    {"Linie %s: %s an %s, Stoßparameter %s fm, Streuwinkel %s°, kleinster Abstand %s fm", offScreen},
+    {"Linie %s: %s an %s, Stoßparameter %s fm, bleibt beim Kern gebunden, kleinster Abstand %s fm", offScreen},
+    {"Linie %s: %s an %s, Stoßparameter %s fm, trifft den Kern, kleinster Abstand %s fm", offScreen},
+    // A save or a load done or failed; "%s" is the slot's number.
+    {"Datei %s gesichert.", offScreen},
+    {"Fehler beim Sichern: Datei %s konnte nicht gesichert werden.", offScreen},
+    {"Datei %s geladen, 1 Linie.", offScreen},
+    {"Datei %s geladen, %s Linien.", offScreen},
+    {"Fehler beim Laden: Datei %s konnte nicht gefunden werden.", offScreen},
+    {"Fehler beim Laden: Datei %s ist beschädigt.", offScreen},
+    {"Fehler beim Laden: Datei %s konnte nicht ganz gelesen werden.", offScreen},
 };
 
 Text fill(Text text, std::initializer_list<Text> values) {
@@ -214,23 +244,37 @@ const CatalogueEntry* catalogueEntry(std::string_view german) {
     return found == std::end(entries) ? nullptr : found;
 }
 
-Text trName(const App& app, const Text& german) {
-    const Table& table = tableOf(app.language);
+Text translateName(Language language, const Text& german) {
+    const Table& table = tableOf(language);
     const auto found = table.find(german);
     return found == table.end() ? german : found->second;
 }
 
-Text translate(Language language, std::string_view german) {
-    const Text key = cp437(german);
-    const Table& table = tableOf(language);
-    const auto found = table.find(key);
-    return found == table.end() ? key : found->second;
+Text trName(const App& app, const Text& german) { return translateName(app.language, german); }
+
+Text translate(Language language, std::string_view german) { return translateName(language, cp437(german)); }
+
+Text translate(Language language, std::string_view german, std::initializer_list<Text> values) {
+    return fill(translate(language, german), values);
 }
 
 Text tr(const App& app, std::string_view german) { return translate(app.language, german); }
 
 Text tr(const App& app, std::string_view german, std::initializer_list<Text> values) {
-    return fill(translate(app.language, german), values);
+    return translate(app.language, german, values);
+}
+
+Text numberInSentence(Language language, double value, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    Text s = buffer;
+    if (s.find('.') != Text::npos) {
+        if (decimals > 1) s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    if (language == Language::german) std::replace(s.begin(), s.end(), '.', ',');
+    return s;
 }
 
 Text textRow(const Text& text, int index) {

@@ -9,6 +9,7 @@
 // "%s", filled in by tr(app, key, {values}).
 #include <cstddef>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -27,6 +28,11 @@ struct CatalogueEntry {
     std::size_t maxValue = 0;
 };
 
+// The maximum length of a text that is never drawn on the 640x480 screen:
+// what the program tells a screen reader (the status list, the entry
+// field's name, the announcements) has no room to keep to.
+constexpr std::size_t offScreen = std::numeric_limits<std::size_t>::max();
+
 // Every text the program shows.
 std::span<const CatalogueEntry> textCatalogue();
 const CatalogueEntry* catalogueEntry(std::string_view german);
@@ -41,10 +47,18 @@ std::span<const Translation> translations(Language language);
 
 // The text for a key (UTF-8), in code page 437.
 Text translate(Language language, std::string_view german);
+Text translate(Language language, std::string_view german, std::initializer_list<Text> values);
 Text tr(const App& app, std::string_view german);
 Text tr(const App& app, std::string_view german, std::initializer_list<Text> values);
 // The same for a key held in code page 437 (a name from the tables).
+Text translateName(Language language, const Text& german);
 Text trName(const App& app, const Text& german);
+
+// A number in a sentence as the language writes it: German with a
+// decimal comma, English with a point. With `decimals` digits after it;
+// more than one are digits at most, the zeros after the last one that
+// counts left off ("25", "-12,5", "106,8", "66,0").
+Text numberInSentence(Language language, double value, int decimals);
 
 // Row `index` of a text that '\n' breaks into rows; empty past the last.
 Text textRow(const Text& text, int index);

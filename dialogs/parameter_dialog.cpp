@@ -141,7 +141,7 @@ void pickPWithMouse(App& app) {
     int previous = n;
     int current = n;
     const auto pick = [&](bool open) {
-        describePick(app, {open, cp437("p in fm"), current, 400, panelRight + 5, app.maxX - 8, app.maxY - 10});
+        describePick(app, {open, tr(app, "p in fm"), current, 400, panelRight + 5, app.maxX - 8, app.maxY - 10});
     };
     pick(true);
     do {

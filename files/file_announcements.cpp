@@ -8,34 +8,37 @@ namespace kf {
 
 namespace {
 
-void say(App& app, const std::string& utf8, Urgency urgency) {
-    if (app.platform.describesScreen()) app.platform.announce(cp437(utf8), urgency);
+void say(App& app, const Text& text, Urgency urgency) {
+    if (app.platform.describesScreen()) app.platform.announce(text, urgency);
 }
-
-std::string fileName(int slot) { return "Datei " + std::to_string(slot); }
-
-std::string linesText(std::size_t lines) { return lines == 1 ? "1 Linie" : std::to_string(lines) + " Linien"; }
 
 }  // namespace
 
 void announceSave(App& app, int slot, bool ok) {
+    const Text n = std::to_string(slot);
     if (ok)
-        say(app, fileName(slot) + " gesichert.", Urgency::polite);
+        say(app, tr(app, "Datei %s gesichert.", {n}), Urgency::polite);
     else
-        say(app, "Fehler beim Sichern: " + fileName(slot) + " konnte nicht gesichert werden.", Urgency::assertive);
+        say(app, tr(app, "Fehler beim Sichern: Datei %s konnte nicht gesichert werden.", {n}), Urgency::assertive);
 }
 
 void announceLoad(App& app, int slot, LoadStatus status, std::size_t lines) {
+    const Text n = std::to_string(slot);
     switch (status) {
-        case LoadStatus::ok: say(app, fileName(slot) + " geladen, " + linesText(lines) + ".", Urgency::polite); break;
+        case LoadStatus::ok:
+            say(app,
+                lines == 1 ? tr(app, "Datei %s geladen, 1 Linie.", {n})
+                           : tr(app, "Datei %s geladen, %s Linien.", {n, std::to_string(lines)}),
+                Urgency::polite);
+            break;
         case LoadStatus::notOpened:
-            say(app, "Fehler beim Laden: " + fileName(slot) + " konnte nicht gefunden werden.", Urgency::assertive);
+            say(app, tr(app, "Fehler beim Laden: Datei %s konnte nicht gefunden werden.", {n}), Urgency::assertive);
             break;
         case LoadStatus::damaged:
-            say(app, "Fehler beim Laden: " + fileName(slot) + " ist beschädigt.", Urgency::assertive);
+            say(app, tr(app, "Fehler beim Laden: Datei %s ist beschädigt.", {n}), Urgency::assertive);
             break;
         case LoadStatus::readError:
-            say(app, "Fehler beim Laden: " + fileName(slot) + " konnte nicht ganz gelesen werden.", Urgency::assertive);
+            say(app, tr(app, "Fehler beim Laden: Datei %s konnte nicht ganz gelesen werden.", {n}), Urgency::assertive);
             break;
     }
 }

@@ -1,40 +1,31 @@
 #include "sim/line_announcement.h"
 
-#include <cstdio>
+#include <string>
 
 #include "core/app.h"
 #include "sim/line_command.h"
 
 namespace kf {
 
-namespace {
-
-// German numbers: a decimal comma, no zeros after the last digit that counts.
-std::string germanNumber(double value, int decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string s = buffer;
-    if (s.find('.') != std::string::npos) {
-        if (decimals > 1) s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') s.pop_back();
-    }
-    for (char& c : s)
-        if (c == '.') c = ',';
-    return s == "-0" ? "0" : s;
-}
-
-}  // namespace
-
-Text lineEndText(int number, const LineSetup& setup, const LineOutcome& outcome) {
-    std::string ending;
+Text lineEndText(Language language, int number, const LineSetup& setup, const LineOutcome& outcome) {
+    const Text line = std::to_string(number);
+    const Text particle = translateName(language, setup.particle.name);
+    const Text nucleus = translateName(language, setup.nucleus.name);
+    const Text p = numberInSentence(language, setup.p, 3);
+    const Text closest = numberInSentence(language, outcome.closestApproachFm, 1);
     switch (outcome.end) {
-        case TraceEnd::leftArea: ending = "Streuwinkel " + germanNumber(*outcome.angleDeg, 1) + "°"; break;
-        case TraceEnd::passLimit: ending = "bleibt beim Kern gebunden"; break;
-        case TraceEnd::nonFinite: ending = "trifft den Kern"; break;
+        case TraceEnd::leftArea:
+            return translate(language,
+                             "Linie %s: %s an %s, Stoßparameter %s fm, Streuwinkel %s°, kleinster Abstand %s fm",
+                             {line, particle, nucleus, p, numberInSentence(language, *outcome.angleDeg, 1), closest});
+        case TraceEnd::passLimit:
+            return translate(
+                language, "Linie %s: %s an %s, Stoßparameter %s fm, bleibt beim Kern gebunden, kleinster Abstand %s fm",
+                {line, particle, nucleus, p, closest});
+        case TraceEnd::nonFinite: break;
     }
-    return cp437("Linie " + std::to_string(number) + ": ") + setup.particle.name + cp437(" an ") + setup.nucleus.name +
-           cp437(", Stoßparameter " + germanNumber(setup.p, 3) + " fm, " + ending + ", kleinster Abstand " +
-                 germanNumber(outcome.closestApproachFm, 1) + " fm");
+    return translate(language, "Linie %s: %s an %s, Stoßparameter %s fm, trifft den Kern, kleinster Abstand %s fm",
+                     {line, particle, nucleus, p, closest});
 }
 
 void startLine(App& app) {
@@ -44,7 +35,7 @@ void startLine(App& app) {
     simulateLine(app);
     if (!drawn || !app.platform.describesScreen()) return;
     const LineOutcome outcome = measureLine(setup, [&app] { app.platform.progress(); });
-    app.platform.announce(lineEndText(number, setup, outcome), Urgency::polite);
+    app.platform.announce(lineEndText(app.language, number, setup, outcome), Urgency::polite);
 }
 
 }  // namespace kf

@@ -7,6 +7,7 @@
 
 #include "dialogs/parameter_dialog.h"
 #include "dialogs/particle_dialog.h"
+#include "files/file_announcements.h"
 #include "platform/screen_description.h"
 #include "program_fixture.h"
 #include "sim/line_announcement.h"
@@ -32,7 +33,7 @@ bool has(const std::vector<std::string>& all, const std::string& one) {
 
 struct ScreenMeaning : ::testing::Test {
     test::ProgramFixture f;
-    ScreenMeaning() { f.tp.describes = true; }
+    explicit ScreenMeaning(Language language = Language::german) : f(language) { f.tp.describes = true; }
 
     // Partikel, then Kupfer, then Abbruch.
     void particleDialogWithCopper() {
@@ -117,20 +118,58 @@ TEST_F(ScreenMeaning, TheDefaultLineIsAnnouncedWithItsNumbers) {
     EXPECT_EQ(f.tp.announcements.size(), 2u);
 }
 
+struct ScreenMeaningInEnglish : ScreenMeaning {
+    ScreenMeaningInEnglish() : ScreenMeaning(Language::english) {}
+};
+
+// The same meaning in the language shown, the numbers as it writes them.
+TEST_F(ScreenMeaningInEnglish, TheDialogTheStatusAndTheLine) {
+    particleDialogWithCopper();
+    const ScreenDescription& first = f.tp.descriptions.at(0);
+    EXPECT_EQ(utf8FromCp437(first.dialogTitle), "Particle");
+    EXPECT_EQ(f.app.buttons[first.cancelButton].label, cp437("Cancel"));
+    EXPECT_TRUE(has(texts(f.tp.descriptions.at(1)), "Nucleus now:     Copper"));
+    const auto& status = first.status;
+    for (const auto& [label, value] : {std::pair{"Particle", "α particle"},
+                                       {"Nucleus", "Gold"},
+                                       {"View", "top"},
+                                       {"Impact parameter p", "25.000 fm"},
+                                       {"Lines (max. 50), next line", "1"}})
+        EXPECT_NE(std::find(status.begin(), status.end(), std::pair<Text, Text>{cp437(label), cp437(value)}),
+                  status.end())
+            << label;
+    startLine(f.app);
+    ASSERT_EQ(f.tp.announcements.size(), 1u);
+    EXPECT_EQ(
+        utf8FromCp437(f.tp.announcements[0].first),
+        "Line 1: α particle on Gold, impact parameter 25 fm, scattering angle 106.8°, distance of closest approach "
+        "66.2 fm");
+}
+
 TEST(LineEndText, EndsAndNumbers) {
     const LineSetup electron{particleTable(1), nucleusTable(1), 20.0, -12.5, 1.0};
     struct Case {
+        Language language;
         TraceEnd end;
         double p;
         const char* expected;
     };
     const Case cases[] = {
-        {TraceEnd::leftArea, -12.5,
+        {Language::german, TraceEnd::leftArea, -12.5,
          "Linie 7: Elektron an Kupfer, Stoßparameter -12,5 fm, Streuwinkel 3,1°, kleinster Abstand 0,5 fm"},
-        {TraceEnd::passLimit, 0.0,
+        {Language::german, TraceEnd::passLimit, 0.0,
          "Linie 7: Elektron an Kupfer, Stoßparameter 0 fm, bleibt beim Kern gebunden, kleinster Abstand 0,5 fm"},
-        {TraceEnd::nonFinite, 100.125,
+        {Language::german, TraceEnd::nonFinite, 100.125,
          "Linie 7: Elektron an Kupfer, Stoßparameter 100,125 fm, trifft den Kern, kleinster Abstand 0,5 fm"},
+        {Language::english, TraceEnd::leftArea, -12.5,
+         "Line 7: Electron on Copper, impact parameter -12.5 fm, scattering angle 3.1°, distance of closest approach "
+         "0.5 fm"},
+        {Language::english, TraceEnd::passLimit, -0.0001,
+         "Line 7: Electron on Copper, impact parameter 0 fm, stays bound to the nucleus, distance of closest approach "
+         "0.5 fm"},
+        {Language::english, TraceEnd::nonFinite, 100.125,
+         "Line 7: Electron on Copper, impact parameter 100.125 fm, hits the nucleus, distance of closest approach 0.5 "
+         "fm"},
     };
     for (const Case& c : cases) {
         LineSetup setup = electron;
@@ -139,8 +178,31 @@ TEST(LineEndText, EndsAndNumbers) {
         outcome.end = c.end;
         if (c.end == TraceEnd::leftArea) outcome.angleDeg = 3.14;
         outcome.closestApproachFm = 0.49;
-        EXPECT_EQ(utf8FromCp437(lineEndText(7, setup, outcome)), c.expected);
+        EXPECT_EQ(utf8FromCp437(lineEndText(c.language, 7, setup, outcome)), c.expected);
     }
+}
+
+TEST(FileAnnouncements, SaidInTheLanguageShown) {
+    test::TestPlatform tp;
+    tp.describes = true;
+    App app(tp);
+    announceLoad(app, 3, LoadStatus::ok, 1);
+    announceLoad(app, 3, LoadStatus::ok, 12);
+    app.language = Language::english;
+    announceSave(app, 4, true);
+    announceSave(app, 4, false);
+    announceLoad(app, 5, LoadStatus::damaged, 0);
+    announceLoad(app, 5, LoadStatus::ok, 2);
+    std::vector<std::pair<std::string, Urgency>> said;
+    for (const auto& [text, urgency] : tp.announcements) said.emplace_back(utf8FromCp437(text), urgency);
+    EXPECT_EQ(said, (std::vector<std::pair<std::string, Urgency>>{
+                        {"Datei 3 geladen, 1 Linie.", Urgency::polite},
+                        {"Datei 3 geladen, 12 Linien.", Urgency::polite},
+                        {"File 4 saved.", Urgency::polite},
+                        {"Error while saving: file 4 could not be saved.", Urgency::assertive},
+                        {"Error while loading: file 5 is damaged.", Urgency::assertive},
+                        {"File 5 loaded, 2 lines.", Urgency::polite},
+                    }));
 }
 
 TEST(DialogTextCells, ErasedWrittenOverAndLeftOut) {

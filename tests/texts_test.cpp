@@ -58,6 +58,9 @@ TEST(Catalogue, GermanTextsFitAndComeOutUnchanged) {
             EXPECT_LE(shownLength(row, entry.maxValue), entry.maxLength);
         EXPECT_EQ(translate(Language::german, entry.german), cp437(entry.german));
         EXPECT_EQ(utf8FromCp437(cp437(entry.german)), entry.german) << "a character without a code page 437 code";
+        if (entry.maxLength == offScreen) {
+            EXPECT_EQ(rowsOf(entry.german).size(), 1u) << "a screen reader has no rows";
+        }
     }
 }
 
@@ -93,6 +96,8 @@ TEST(Catalogue, ThePoFilesCommentsGiveTheCataloguesLengths) {
         ASSERT_NE(entry, nullptr) << id;
         std::string expected = "#. at most " + std::to_string(entry->maxLength) + " characters a row";
         if (entry->maxValue) expected += ", \"%s\" counted as " + std::to_string(entry->maxValue);
+        if (entry->maxLength == offScreen)
+            expected = "#. read out by a screen reader, not on the screen: no length limit";
         EXPECT_EQ(comment, expected) << id;
     };
     const auto unquoted = [](const std::string& l) {
@@ -138,13 +143,16 @@ TEST(Catalogue, ValuesAndRowsOfAnEntry) {
     EXPECT_EQ(trName(app, cp437("no such name")), cp437("no such name"));
 }
 
-// The literals of the files that draw: each is a catalogue key, or one of
-// the few that are no text (formats, characters typed, file names).
+// The literals of the files that draw or tell a screen reader: each is a
+// catalogue key, or one of the few that are no text (formats, characters
+// typed, file names).
 TEST(Catalogue, EveryLiteralOnTheScreenIsCatalogued) {
-    const std::set<std::string> noText = {"%2d", "%.3f", "+,-.0123456789", "*.BGI", "/", "."};
+    // ", " joins the texts a dialog writes beside a button into its description.
+    const std::set<std::string> noText = {"%2d", "%.3f", "+,-.0123456789", "*.BGI", "/", ".", ", "};
     const fs::path root(KF_SOURCE_DIR);
-    std::vector<fs::path> files = {root / "files/file_dialogs.cpp", root / "shell/startup.cpp",
-                                   root / "shell/graphics_startup.cpp", root / "sim/scene.cpp",
+    std::vector<fs::path> files = {root / "files/file_dialogs.cpp", root / "files/file_announcements.cpp",
+                                   root / "shell/startup.cpp",      root / "shell/graphics_startup.cpp",
+                                   root / "sim/scene.cpp",          root / "sim/line_announcement.cpp",
                                    root / "core/runtime_error.cpp"};
     for (const char* folder : {"ui", "dialogs"}) {
         for (const auto& entry : fs::directory_iterator(root / folder))

@@ -18,9 +18,9 @@ int frameTop(int k) { return 34 * k + 189; }
 int frameBottom(int k) { return 34 * k + 206; }
 int textTop(int k) { return 34 * k + 194; }
 
-DescribedField fieldOf(int k, const Text& typed, bool open) {
+DescribedField fieldOf(const App& app, int k, const Text& typed, bool open) {
     constexpr std::string_view rows[] = {"vx in %", "E in MeV", "delay", "p in fm"};
-    return {open, cp437(rows[std::clamp(k, 1, 4) - 1]), typed, {44, frameTop(k), 136, frameBottom(k)}};
+    return {open, tr(app, rows[std::clamp(k, 1, 4) - 1]), typed, {44, frameTop(k), 136, frameBottom(k)}};
 }
 
 }  // namespace
@@ -52,10 +52,10 @@ Text readNumericField(App& app, int k) {
     frameNumericField(app, k, true);
 
     for (;;) {
-        describeField(app, fieldOf(k, entryText, true));
+        describeField(app, fieldOf(app, k, entryText, true));
         char ch = static_cast<char>(app.platform.readKey());
         if (ch == static_cast<char>(keyEscape)) {
-            describeField(app, fieldOf(k, Text(), false));
+            describeField(app, fieldOf(app, k, Text(), false));
             frameNumericField(app, k, false);
             mouseShow(app);
             return Text();
@@ -92,7 +92,7 @@ Text readNumericField(App& app, int k) {
         entryText.push_back(ch);
     }
 
-    describeField(app, fieldOf(k, entryText, false));
+    describeField(app, fieldOf(app, k, entryText, false));
     frameNumericField(app, k, false);
     mouseShow(app);
     return entryText;

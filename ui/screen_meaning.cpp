@@ -16,29 +16,33 @@ DescribedRect rectOf(const Button& b) { return {b.x1, b.y1, b.x2, b.y2}; }
 // What the status panel shows, as label and value, in its order.
 Text trimmed(const Text& t) { return t.substr(std::min(t.find_first_not_of(' '), t.size())); }
 
-std::vector<std::pair<Text, Text>> statusRows(const SimulationState& s) {
+std::vector<std::pair<Text, Text>> statusRows(const App& app) {
+    const SimulationState& s = app.sim;
+    const auto withUnit = [&app](double value, std::string_view unit) {
+        return realToText(value) + ' ' + tr(app, unit);
+    };
     return {
-        {cp437("Teilchen"), s.particle.name},
-        {cp437("Atomkern"), s.nucleus.name},
-        {cp437("Ansicht"), s.viewName},
-        {cp437("Geschwindigkeit vx"), realToText(s.vx) + cp437(" %")},
-        {cp437("kinetische Energie E"), realToText(s.ekin) + cp437(" MeV")},
-        {cp437("Verzögerung/Delay d"), trimmed(intToText(s.delay))},
-        {cp437("Stoßparameter p"), realToText(s.p) + cp437(" fm")},
-        {cp437("Maximalgeschw. vmax"), cp437("3.0E7 m/s")},
-        {cp437("Linien (max. ") + trimmed(intToText(lineSlots)) + cp437("), nächste Linie"),
-         trimmed(intToText(s.nextLine))},
+        {tr(app, "Teilchen"), trName(app, s.particle.name)},
+        {tr(app, "Atomkern"), trName(app, s.nucleus.name)},
+        {tr(app, "Ansicht"), trName(app, s.viewName)},
+        {tr(app, "Geschwindigkeit vx"), withUnit(s.vx, "%")},
+        {tr(app, "kinetische Energie E"), withUnit(s.ekin, "MeV")},
+        {tr(app, "Verzögerung/Delay d"), trimmed(intToText(s.delay))},
+        {tr(app, "Stoßparameter p"), withUnit(s.p, "fm")},
+        {tr(app, "Maximalgeschw. vmax"), tr(app, "3.0E7 m/s")},
+        {tr(app, "Linien (max. %s), nächste Linie", {trimmed(intToText(lineSlots))}), trimmed(intToText(s.nextLine))},
     };
 }
 
 // The buttons that go back without doing anything: Escape stands for them.
-// A box with nothing but "Okay" is closed by it.
+// A box with nothing but "Okay" is closed by it. The labels are the ones
+// the buttons were given, in the language shown.
 int cancelButtonOf(const App& app, int first, int last) {
     constexpr std::array<std::string_view, 3> cancelling = {"Abbruch", "Zurück", "Nein"};
     if (first == last && app.meaning.dialogOpen) return first;
     for (int id = first; id <= last; ++id)
         for (std::string_view label : cancelling)
-            if (app.buttons[id].label == cp437(label)) return id;
+            if (app.buttons[id].label == tr(app, label)) return id;
     return 0;
 }
 
@@ -75,13 +79,13 @@ namespace {
 ScreenDescription descriptionOf(const App& app, int first, int last) {
     const ScreenMeaning& m = app.meaning;
     ScreenDescription d;
-    d.status = statusRows(app.sim);
+    d.status = statusRows(app);
     d.dialogNumber = m.dialogNumber;
     d.dialogOpen = m.dialogOpen;
     std::vector<DescribedRect> labels;
     for (int id = first; id <= last; ++id) {
         const Button& b = app.buttons[id];
-        d.buttons.push_back({id, b.label, rectOf(b)});
+        d.buttons.push_back({id, b.label, rectOf(b), {}});
         labels.push_back(rectOf(b));
     }
     if (m.dialogOpen) {

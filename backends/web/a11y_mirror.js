@@ -23,6 +23,47 @@ var kfMirror = (function () {
   var slider = null;
   var live = { polite: byId("live-polite"), assertive: byId("live-assertive") };
 
+  // The mirror's own words, in the program's language: the German ones of
+  // the page's elements are index.html's. "%s" is the name the program gives.
+  var WORDS = {
+    de: {
+      screen: canvas.getAttribute("aria-label"),
+      description: byId("screen-description").textContent,
+      status: statusList.getAttribute("aria-label"),
+      commands: menu.getAttribute("aria-label"),
+      keys: byId("keys").getAttribute("aria-label"),
+      field: "Neuer Wert %s, mit Eingabe bestätigen, mit Escape abbrechen",
+      pick: "%s mit der Maus: mit den Pfeiltasten wählen, mit Eingabe übernehmen, mit Escape den alten Wert behalten",
+    },
+    en: {
+      screen: "Kernflug's screen",
+      description: "The picture shows a particle scattered by an atomic nucleus, with the buttons on the left and " +
+        "the initial values below them. Buttons, dialogs, entry field and initial values are also here as text " +
+        "and buttons: Tab goes from button to button, Enter or Space presses, Escape cancels a dialog.",
+      status: "Initial values",
+      commands: "Commands",
+      keys: "Keyboard",
+      field: "New value %s, confirm with Enter, cancel with Escape",
+      pick: "%s with the mouse: choose with the arrow keys, take it with Enter, keep the old value with Escape",
+    },
+  };
+  var words = WORDS.de;
+
+  // The program's language, as it starts: the picture, the mirror and the
+  // announcements speak it; the page's bar stays as it is.
+  function speak(language) {
+    words = WORDS[language] || WORDS.de;
+    [canvas, byId("screen-description"), layer, live.polite, live.assertive, byId("keys")].forEach(function (el) {
+      if (language === "de") el.removeAttribute("lang");
+      else el.setAttribute("lang", language);
+    });
+    canvas.setAttribute("aria-label", words.screen);
+    byId("screen-description").textContent = words.description;
+    statusList.setAttribute("aria-label", words.status);
+    menu.setAttribute("aria-label", words.commands);
+    byId("keys").setAttribute("aria-label", words.keys);
+  }
+
   var current = null;      // the last description
   var buttons = {};        // key "id label" -> element
   var pressed = null;      // the button pressed last, to come back to
@@ -155,7 +196,7 @@ var kfMirror = (function () {
       field.addEventListener("input", fieldText);
       layer.appendChild(field);
     }
-    field.setAttribute("aria-label", "Neuer Wert " + d.field.label + ", mit Eingabe bestätigen, mit Escape abbrechen");
+    field.setAttribute("aria-label", words.field.replace("%s", d.field.label));
     field.value = d.field.text;
     place(field, d.field.rect);
   }
@@ -189,7 +230,7 @@ var kfMirror = (function () {
     slider.min = String(pick.row[0] - pick.origin);
     slider.max = String(pick.row[2] - pick.origin);
     slider.value = String(pick.value);
-    slider.setAttribute("aria-label", pick.label + " mit der Maus: mit den Pfeiltasten wählen, mit Eingabe übernehmen, mit Escape den alten Wert behalten");
+    slider.setAttribute("aria-label", words.pick.replace("%s", pick.label));
     place(slider, [pick.row[0], pick.row[1] - 8, pick.row[2], pick.row[3] + 2]);
   }
 
@@ -285,6 +326,7 @@ var kfMirror = (function () {
   window.addEventListener("resize", follow);
 
   return {
+    speak: speak,
     describe: describe,
     announce: announce,
     // For the tests: what the mirror was told last.

@@ -36,6 +36,11 @@ EM_JS(int, kf_page_language, (), {
     return lang.slice(0, 2) == "en" && (lang.length == 2 || lang.charAt(2) == "-") ? 1 : 0;
 });
 
+// The page's mirror of the screen speaks the program's language.
+EM_JS(void, kf_mirror_language, (int english), {
+    if (typeof kfMirror == "object") kfMirror.speak(english ? "en" : "de");
+});
+
 int main() {
     // Emscripten starts with a umask that takes every permission away, so a
     // new slot file would be unreadable, even after a reload. Start the
@@ -49,7 +54,9 @@ int main() {
         kf::web::WebPlatform platform;
         platform.setFiles(files);
         try {
-            code = kf::runKernflug(platform, kf_page_language() == 1 ? kf::Language::english : kf::Language::german);
+            const bool english = kf_page_language() == 1;
+            kf_mirror_language(english ? 1 : 0);
+            code = kf::runKernflug(platform, english ? kf::Language::english : kf::Language::german);
         } catch (const kf::ProgramExit& exit) {
             code = exit.code;
         }

@@ -21,6 +21,7 @@ AUSWERTUNG = os.environ.get("KF_AUSWERTUNG_BIN", "build/default/tools/auswertung
 WCAG_21_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]
 
 MENU = ["Start", "Ansicht", "Faktoren", "Partikel", "Info", "Hilfe", "Datei", "Beenden"]
+ENGLISH_MENU = ["Start", "View", "Settings", "Particle", "Info", "Help", "File", "Quit"]
 # Button centres, where a mirror button injects its click.
 START, FAKTOREN, DATEI = (43, 15), (43, 45), (43, 105)
 P_NUMBER, FAKTOREN_OKAY, SICHERN, SLOT_1 = (215, 164), (334, 292), (326, 89), (215, 93)
@@ -64,6 +65,25 @@ class A11yTest(WebTest):
             "  return v.id + ': ' + v.help + ' -> ' + v.nodes.map(function (n) { return n.target.join(' '); }).join(', ');"
             "})); }, function (e) { done(['axe failed: ' + e]); });", WCAG_21_AA)
         self.assertEqual(result, [], "axe-core in the state: " + state)
+
+    # What a screen reader gets: the browser's own accessibility tree, read
+    # through the DevTools protocol.
+    def tree_buttons(self):
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        return [n.get("name", {}).get("value", "") for n in nodes
+                if not n.get("ignored") and n.get("role", {}).get("value") == "button"]
+
+    def tree_node(self, role, name):
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        return [n for n in nodes if not n.get("ignored") and n.get("role", {}).get("value") == role
+                and n.get("name", {}).get("value", "") == name]
+
+    def assert_buttons(self, expected, state):
+        found = self.tree_buttons()
+        for label in expected:
+            self.assertIn(label, found, "%s: no button named %r in the accessibility tree" % (state, label))
+        described = sorted(b["label"] for b in self.described()["buttons"])
+        self.assertEqual(described, sorted(expected), state + ": the buttons the program waits on")
 
     def announcements(self, region="polite"):
         return self.driver.execute_script(
@@ -140,25 +160,7 @@ class SingleFilePage(A11yTest):
 
 
 class AccessibilityTree(A11yTest):
-    """What a screen reader gets: the browser's own accessibility tree, read
-    through the DevTools protocol."""
-
-    def tree_buttons(self):
-        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
-        return [n.get("name", {}).get("value", "") for n in nodes
-                if not n.get("ignored") and n.get("role", {}).get("value") == "button"]
-
-    def tree_node(self, role, name):
-        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
-        return [n for n in nodes if not n.get("ignored") and n.get("role", {}).get("value") == role
-                and n.get("name", {}).get("value", "") == name]
-
-    def assert_buttons(self, expected, state):
-        found = self.tree_buttons()
-        for label in expected:
-            self.assertIn(label, found, "%s: no button named %r in the accessibility tree" % (state, label))
-        described = sorted(b["label"] for b in self.described()["buttons"])
-        self.assertEqual(described, sorted(expected), state + ": the buttons the program waits on")
+    """Every button of every screen by its name in the accessibility tree."""
 
     def test_every_button_of_the_screen_by_name(self):
         self.open_mirrored()
@@ -216,6 +218,49 @@ class AccessibilityTree(A11yTest):
         self.pressed_and_settled("Laden")
         self.pressed_and_settled("Datei 2")
         self.assertEqual(self.announcements("assertive")[-1], "Fehler beim Laden: Datei 2 ist beschädigt.")
+
+
+class EnglishPage(A11yTest):
+    """?lang=en: the buttons by their English names, the English status list,
+    the mirror's own words in English, Escape on the English "Cancel", and
+    the line and the save said in English, with a decimal point."""
+
+    def test_the_page_in_english(self):
+        self.open_page(self.server.url + "?lang=en")
+        self.wait_for(lambda: self.waiting_for() == 0 and self.described() is not None, "the first description")
+        self.assert_buttons(ENGLISH_MENU, "the English first screen")
+        self.assertTrue(self.tree_node("image", "Kernflug's screen"), "the canvas's name")
+        status = self.driver.execute_script("var l = document.getElementById('mirror-status');"
+                                            "return [l.getAttribute('aria-label'), l.closest('[lang]').lang,"
+                                            " Array.from(l.children).map(function (i) { return i.textContent; })]")
+        self.assertEqual(status[:2], ["Initial values", "en"])
+        self.assertIn("Impact parameter p: 25.000 fm", status[2])
+        self.assertIn("Lines (max. 50), next line: 1", status[2])
+        self.assert_no_violations("the English page, first screen")
+
+        self.pressed_and_settled("Start")
+        self.assertEqual(self.announcements()[-1], "Line 1: α particle on Gold, impact parameter 25 fm, "
+                         "scattering angle 106.8°, distance of closest approach 66.2 fm")
+
+        self.pressed_and_settled("View")
+        d = self.described()
+        self.assertEqual([b["label"] for b in d["buttons"] if b["id"] == d["cancelButton"]], ["Cancel"])
+        self.keys(Keys.ESCAPE)
+        self.settle()
+        self.assertFalse(self.described()["dialogOpen"], "Escape pressed Cancel")
+
+        self.pressed_and_settled("Settings")
+        self.pressed_and_settled("vx", kind=1)
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("aria-label"),
+                         "New value vx in %, confirm with Enter, cancel with Escape")
+        self.keys(Keys.ESCAPE)
+        self.settle()
+        self.pressed_and_settled("OK")
+
+        self.pressed_and_settled("File")
+        self.pressed_and_settled("Save")
+        self.pressed_and_settled("File 1")
+        self.assertEqual(self.announcements()[-1], "File 1 saved.")
 
 
 class KeyboardLesson(A11yTest):
