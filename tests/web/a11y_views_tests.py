@@ -10,7 +10,9 @@ import sys
 import tempfile
 import unittest
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 from a11y_tests import A11yTest
 from webtest import WEB_DIR
@@ -62,6 +64,25 @@ class ViewA11yTest(A11yTest):
 
     def named(self, role):
         return [n.get("name", {}).get("value", "") for n in self.tree() if n.get("role", {}).get("value") == role]
+
+    def assert_tab_goes_everywhere(self, root, state):
+        """Tab from the top reaches every control of the view and leaves it
+        again: nothing keeps the focus."""
+        reachable = self.driver.execute_script("""
+            var root = document.querySelector(arguments[0]), n = 0;
+            Array.from(document.querySelectorAll('a[href], button, select, input, [tabindex]')).forEach(function (e) {
+              var r = e.getBoundingClientRect();
+              if (root.contains(e) && r.width > 0 && e.tabIndex >= 0 && !e.disabled) e.dataset.kfTab = n++;
+            });
+            document.activeElement.blur();
+            return n;""", root)
+        seen = []
+        for _ in range(reachable + 3):
+            ActionChains(self.driver).send_keys(Keys.TAB).perform()
+            seen.append(self.driver.execute_script(
+                "var a = document.activeElement; return a && a.dataset.kfTab !== undefined ? Number(a.dataset.kfTab) : -1"))
+        self.assertEqual(sorted(set(seen) - {-1}), list(range(reachable)), state + ": Tab misses a control")
+        self.assertIn(-1, seen[seen.index(reachable - 1):], state + ": Tab stays in the view")
 
     def assert_notices_linked(self, within, back_to):
         """The statement and the privacy notice from the view, and back."""
@@ -126,6 +147,7 @@ class AuswertungAxe(EvaluationViewTest):
         self.assert_no_violations("the view with a class's files")
         self.assert_results_for_a_screen_reader()
         self.assert_targets_and_reflow("body", "auswertung-klasse")
+        self.assert_tab_goes_everywhere("#auswertung", "the view with a class's files")
         self.set_viewport(320, 640)
         self.assert_no_violations("the view with a class's files, 320 CSS pixels wide")
 
@@ -143,19 +165,30 @@ class AuswertungInOneFile(EvaluationViewTest):
     def test_the_view_beside_the_program(self):
         self.set_viewport(1280, 720)
         self.open_page((WEB_DIR / "kernflug.html").as_uri())
-        self.driver.find_element(By.ID, "to-auswertung").click()
+        self.wait_for(lambda: self.waiting_for() == 0 and self.described() is not None, "the first description")
+        # An entry field open behind the view: what is typed in the view
+        # must not reach it.
+        self.pressed_and_settled("Faktoren")
+        self.pressed_and_settled("delay", kind=1)
+        self.driver.execute_script("document.getElementById('to-auswertung').focus()")
+        self.keys(Keys.ENTER)
         view = self.driver.find_element(By.ID, "auswertung")
         self.wait_for(view.is_displayed, "the view")
         self.wait_until_evaluated()
         self.assertEqual(self.driver.execute_script("return document.activeElement.id"), "kfa-title",
                          "the focus where the view starts")
         self.assert_no_violations("kernflug.html#auswertung, empty")
+        wakeups = self.driver.execute_script("return Module.kf.wakeups")
+        self.keys("40" + Keys.ENTER + Keys.ESCAPE)
+        self.assertEqual(self.driver.execute_script("return Module.kf.wakeups"), wakeups, "keys went to the program")
+        self.assertEqual(self.waiting_for(), 1, "the field behind the view")
         self.assert_notices_linked("#auswertung", "#auswertung")
         self.evaluate_class()
         self.assert_no_violations("kernflug.html#auswertung with a class's files")
         self.assert_results_for_a_screen_reader()
         self.assert_targets_and_reflow("#auswertung", "kernflug-auswertung")
-        self.driver.find_element(By.ID, "kfa-to-program").click()
+        self.driver.execute_script("document.getElementById('kfa-to-program').focus()")
+        self.keys(Keys.ENTER)
         self.wait_for(lambda: self.driver.find_element(By.ID, "stage").is_displayed(), "the program again")
         self.assertEqual(self.driver.execute_script("return document.activeElement.id"), "to-auswertung",
                          "the focus back where the view was opened")
@@ -212,8 +245,17 @@ class StrahlAxe(ViewA11yTest):
         self.assertIn("90° bis 100°", headers)
         self.assertTrue(any(i.startswith("Strahl: α-Teilchen") for i in self.named("image")), self.named("image"))
         self.assert_targets_and_reflow("body", "strahl-nachher")
+        self.assert_tab_goes_everywhere("body", "the beam page")
         self.set_viewport(320, 640)
         self.assert_no_violations("the beam page after a beam, 320 CSS pixels wide")
+
+        # Less motion: the chart changes once a second while the beam runs.
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                    {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        self.start_beam(200000, 8)
+        self.wait_for(lambda: self.state()["finished"], "the end of the second beam", timeout=240)
+        state = self.state()  # its updates counted from the start of this beam
+        self.assertLessEqual(state["updates"], state["activeMs"] / 1000 + 2, "pictures a second")
 
 
 if __name__ == "__main__":

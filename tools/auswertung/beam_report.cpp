@@ -262,7 +262,7 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
     const double floorY = left.bottom;
     for (const Step& s : steps) {
         const double y = std::min(floorY, std::max(left.top, axis.y(left, s.value)));
-        svg.line(angleX(left, s.lo), y, angleX(left, s.hi), y, s.imprecise ? "#e67e00" : "#1f5fbf", 3);
+        svg.line(angleX(left, s.lo), y, angleX(left, s.hi), y, s.imprecise ? "#c25e00" : "#1f5fbf", 3);
     }
     if (gm.lawFactor > 0) {
         for (double deg = 10; deg <= 180.0001; deg += 1) {

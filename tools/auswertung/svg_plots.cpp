@@ -24,7 +24,8 @@ const char* const blue = "#005ac8";
 // One colour for each setup's pair of curves; dark enough for a grey copy.
 const char* const curveColours[] = {"#d2281e", "#005ac8", "#1a7a36", "#7a2ea8", "#8a5200", "#007a80"};
 const char* const red = "#d2281e";
-const char* const orange = "#e67800";
+// Dark enough for 3 : 1 against the white ground, as a mark must be.
+const char* const orange = "#c25e00";
 
 std::string num(double v) {
     char buffer[32];
