@@ -209,7 +209,9 @@ var KfStrahl = (function () {
       for (var c = 0; c < classes / TABLE_CLASSES; ++c) {
         var row = body.insertRow(), head = document.createElement("th");
         head.scope = "row";
-        head.textContent = 10 * c + "° bis " + 10 * (c + 1) + "°";
+        // Short to fit a narrow window; said in words.
+        head.textContent = 10 * c + "–" + 10 * (c + 1) + "°";
+        head.setAttribute("aria-label", 10 * c + "° bis " + 10 * (c + 1) + "°");
         row.appendChild(head);
         for (var k = 0; k < 3; ++k) row.insertCell();
       }

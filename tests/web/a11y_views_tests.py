@@ -241,8 +241,8 @@ class StrahlAxe(ViewA11yTest):
 
         self.assert_no_violations("the beam page after a beam")
         self.assertIn("Strahl: Zählung je 10°-Klasse", self.named("table"))
-        headers = self.named("rowheader")
-        self.assertIn("90° bis 100°", headers)
+        self.assertIn("90° bis 100°", self.named("rowheader"))
+        self.assertEqual(self.named("columnheader"), ["Streuwinkel", "Atomkern", "davon ungenau", "Thomsons Atom"])
         self.assertTrue(any(i.startswith("Strahl: α-Teilchen") for i in self.named("image")), self.named("image"))
         self.assert_targets_and_reflow("body", "strahl-nachher")
         self.assert_tab_goes_everywhere("body", "the beam page")
