@@ -354,28 +354,33 @@
   }
 
   // ---- the page around it ----
-  // In kernflug.html a notice opened from the view lies over the view, and
-  // its way back leads to the view again.
+  // A notice opened from the view lies over it (in kernflug.html too), and
+  // its way back leads to the view again, to the link that opened it.
   var NOTICE = /^#(barrierefreiheit|datenschutz)$/;
-  var noticeFromView = false;
+  var noticeOpener = null;
   function showView() {
-    if (!besideProgram) return;
-    var hash = location.hash, was = document.body.classList.contains("kfa-shown");
-    noticeFromView = NOTICE.test(hash) && (was || noticeFromView);
-    var on = hash === "#auswertung" || noticeFromView;
-    document.body.classList.toggle("kfa-shown", on);
-    document.querySelectorAll(".notice-page a.back").forEach(function (a) {
-      if (!a.dataset.program) a.dataset.program = a.textContent;
-      a.textContent = noticeFromView ? "Zurück zur Auswertung" : a.dataset.program;
-    });
-    if (hash === "#auswertung" && !was) {
-      listSlots();
-      byId("kfa-title").focus();
-    } else if (!on && was) {
-      // Back to the program: the focus where the view was opened.
-      var link = byId("to-auswertung");
-      if (link) link.focus({ preventScroll: true });
+    var hash = location.hash, notice = NOTICE.test(hash);
+    var wasShown = !besideProgram || document.body.classList.contains("kfa-shown");
+    var backTo = notice ? null : noticeOpener;
+    if (!notice) noticeOpener = null;
+    else if (wasShown && !noticeOpener) noticeOpener = view.querySelector("a[href='" + hash + "']");
+    if (besideProgram) {
+      var on = hash === "#auswertung" || !!noticeOpener;
+      document.body.classList.toggle("kfa-shown", on);
+      document.querySelectorAll(".notice-page a.back").forEach(function (a) {
+        if (!a.dataset.program) a.dataset.program = a.textContent;
+        a.textContent = noticeOpener ? "Zurück zur Auswertung" : a.dataset.program;
+      });
+      if (on && !wasShown) {
+        listSlots();
+        byId("kfa-title").focus();
+      } else if (!on && wasShown) {
+        // Back to the program: the focus where the view was opened.
+        var link = byId("to-auswertung");
+        if (link) link.focus({ preventScroll: true });
+      }
     }
+    if (backTo) backTo.focus();
   }
   // Keys in the view are the view's: the program behind it never gets them.
   if (besideProgram)
@@ -384,7 +389,7 @@
     }, true);
   document.addEventListener("click", function (ev) {
     var back = ev.target.closest && ev.target.closest(".notice-page a.back");
-    if (!back || !noticeFromView) return;
+    if (!back || !besideProgram || !noticeOpener) return;
     ev.preventDefault();
     location.hash = "#auswertung";
   });

@@ -305,6 +305,13 @@ var KfStrahl = (function () {
   byId("start").disabled = true;
   // From a file:// address only the one-file page runs the program.
   if (location.protocol === "file:") byId("to-program").href = "kernflug.html";
+  // Back from a notice, the focus goes to the link that opened it.
+  var noticeOpener = null;
+  window.addEventListener("hashchange", function () {
+    if (/^#(barrierefreiheit|datenschutz)$/.test(location.hash))
+      noticeOpener = noticeOpener || document.querySelector("#form a[href='" + location.hash + "']");
+    else if (noticeOpener) { noticeOpener.focus(); noticeOpener = null; }
+  });
 
   if (typeof WebAssembly !== "object" || typeof Worker !== "function" || typeof KfBeam !== "function") {
     fail("Dieser Browser kann den Strahl nicht rechnen (WebAssembly und Web Worker fehlen). " +

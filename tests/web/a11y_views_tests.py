@@ -97,6 +97,9 @@ class ViewA11yTest(A11yTest):
             self.wait_for(lambda: not box.is_displayed(), "the way back from #" + notice)
             self.assertTrue(self.driver.find_element(By.CSS_SELECTOR, back_to).is_displayed(),
                             "back in the view from #" + notice)
+            self.assertTrue(self.driver.execute_script(
+                "return document.activeElement.matches(arguments[0])", "%s a[href$='#%s']" % (within, notice)),
+                "the focus back on the link to #" + notice)
 
 
 class EvaluationViewTest(ViewA11yTest):
