@@ -16,10 +16,17 @@
   // In kernflug.html the view sits beside the program and shows for #auswertung.
   var besideProgram = !!byId("stage");
   var statusLine = byId("kfa-status");
+  var progress = byId("kfa-progress");
   var module = null, classFiles = 0;
   var queue = [], busy = false, shown = [];
+  // What the files picked or dropped together came to: the status line
+  // (a polite live region) speaks only when they start and when they are
+  // done, the progress bar shows each file.
+  var batch = { files: 0, done: 0, refused: 0 };
 
   function say(text) { statusLine.textContent = text; }
+
+  function files(n) { return n === 1 ? "1 Datei" : n + " Dateien"; }
 
   function element(tag, text, className) {
     var e = document.createElement(tag);
@@ -107,18 +114,39 @@
   }
 
   function evaluate(items) {
+    if (!items.length) return;
+    if (!busy && !queue.length) batch = { files: 0, done: 0, refused: 0 };
+    batch.files += items.length;
     queue = queue.concat(items);
+    if (module) say(batch.files === 1 ? "Werte " + items[0].name + " aus …" : "Werte " + files(batch.files) + " aus …");
     pump();
+  }
+
+  function showProgress() {
+    progress.hidden = !(busy || queue.length);
+    progress.max = Math.max(batch.files, 1);
+    progress.value = batch.done;
+  }
+
+  function batchDone() {
+    var good = batch.done - batch.refused;
+    if (batch.files === 1)
+      say(batch.refused ? "Nicht ausgewertet: " + shown[shown.length - 1].result.name + " (siehe „Nicht ausgewertet“)."
+                        : "Fertig: " + shown[shown.length - 1].result.name + " ausgewertet.");
+    else if (batch.files > 1)
+      say("Fertig: " + files(good) + " ausgewertet" +
+          (batch.refused ? ", " + batch.refused + " nicht (siehe „Nicht ausgewertet“)." : "."));
+    batch = { files: 0, done: 0, refused: 0 };
   }
 
   // One file at a time, with the browser's turn in between, so the page
   // stays responsive while a class's files are evaluated.
   function pump() {
     if (busy || !module) return;
-    if (!queue.length) { say(shown.length ? "Fertig." : ""); refreshGeigerMarsden(); return; }
+    if (!queue.length) { showProgress(); batchDone(); refreshGeigerMarsden(); return; }
     busy = true;
     var item = queue.shift();
-    say("Werte " + item.name + " aus … (noch " + queue.length + " danach)");
+    showProgress();
     item.read().then(function (file) {
       setTimeout(function () {
         var result;
@@ -207,16 +235,33 @@
   }
 
   // ---- showing the answers ----
-  function table(headings, rows, marked, left) {
+  // A real table for a screen reader: named by its caption, the columns'
+  // headings in its head, each row headed by its first cell. Wider than
+  // the window, it scrolls in its own box, which the keyboard can reach.
+  function table(caption, headings, rows, marked, left) {
     var t = element("table"), head = t.createTHead().insertRow(), body = t.createTBody();
+    t.createCaption().textContent = caption;
+    t.caption.className = "visually-hidden";
     var align = function (cell, c) { if (left && left[c]) cell.className = "kfa-left"; return cell; };
-    headings.forEach(function (h, c) { head.appendChild(align(element("th", h), c)); });
+    headings.forEach(function (h, c) {
+      var th = align(element("th", h), c);
+      th.scope = "col";
+      head.appendChild(th);
+    });
     rows.forEach(function (cells, i) {
       var r = body.insertRow();
       if (marked && marked[i]) r.className = "kfa-imprecise";
-      cells.forEach(function (text, c) { align(r.insertCell(), c).textContent = text; });
+      cells.forEach(function (text, c) {
+        var cell = c === 0 ? element("th") : r.insertCell();
+        if (c === 0) { cell.scope = "row"; r.appendChild(cell); }
+        align(cell, c).textContent = text;
+      });
     });
     var wrap = element("div", null, "kfa-table");
+    wrap.setAttribute("role", "region");
+    wrap.setAttribute("aria-label", caption);
+    wrap.tabIndex = 0;
+    wrap.setAttribute("data-scrolls", "");
     wrap.appendChild(t);
     return wrap;
   }
@@ -227,10 +272,15 @@
     return ul;
   }
 
+  // The plot draws the table before it; its text alternative says what
+  // it draws and where its numbers are. Narrow, it keeps a readable size
+  // and scrolls in its own box.
   function plot(svg, alt) {
     var figure = element("figure");
+    figure.setAttribute("data-scrolls", "");
+    figure.tabIndex = 0;
     var img = element("img");
-    img.alt = alt;
+    img.alt = alt + " Die Zahlen stehen in der Tabelle darüber.";
     img.src = URL.createObjectURL(svgBlob(svg));
     figure.appendChild(img);
     return figure;
@@ -239,7 +289,9 @@
   function baseName(name) { return name.replace(/ \(Browser\)$/, "").replace(/[^A-Za-z0-9._-]+/g, "_"); }
 
   function show(result) {
+    batch.done++;
     if (result.refused) {
+      batch.refused++;
       byId("kfa-refused-box").hidden = false;
       var li = element("li");
       li.appendChild(element("strong", result.name));
@@ -249,17 +301,32 @@
       return;
     }
     var section = element("section", null, "kfa-file");
-    section.appendChild(element("h2", result.name + (result.nucleus ? " · " + result.nucleus : "")));
+    var heading = element("h2", result.name + (result.nucleus ? " · " + result.nucleus : ""));
+    heading.tabIndex = -1;
+    section.appendChild(heading);
     if (result.notes.length) section.appendChild(notes(result.notes));
-    section.appendChild(table(result.headings, result.rows, result.imprecise, result.leftAligned));
+    section.appendChild(table("Linien aus " + result.name, result.headings, result.rows, result.imprecise,
+                              result.leftAligned));
     result.footnotes.forEach(function (f) { section.appendChild(element("p", f, "kfa-footnote")); });
-    if (result.rows.length) section.appendChild(plot(result.svg, "Streuwinkel über dem Stoßparameter: " + result.name));
+    if (result.rows.length)
+      section.appendChild(plot(result.svg, "Streuwinkel über dem Stoßparameter, " + result.name +
+                                               ": die Linien neben der exakten Bahn und Rutherfords Formel."));
     var d = downloads(baseName(result.name), result);
+    d.setAttribute("role", "group");
+    d.setAttribute("aria-label", result.name);
     d.appendChild(button("Entfernen", function () {
       module._kfa_remove_file(classFiles, result.id);
+      // The focus goes on to the next file (or the one before), not back
+      // to the start of the page.
+      var files = Array.prototype.slice.call(byId("kfa-results").querySelectorAll(".kfa-file > h2"));
+      var at = files.indexOf(heading);
+      var next = files[at + 1] || files[at - 1] || byId("kfa-input").querySelector("h2");
       section.remove();
       shown = shown.filter(function (s) { return s.result !== result; });
       refreshGeigerMarsden();
+      if (next.tabIndex < 0) next.tabIndex = -1;
+      next.focus();
+      say(result.name + " entfernt.");
     }));
     section.appendChild(d);
     byId("kfa-results").appendChild(section);
@@ -278,19 +345,54 @@
     geigerMarsden = answer(module._kfa_geiger_marsden(classFiles, silver ? 1 : 0));
     body.appendChild(notes(geigerMarsden.notes));
     if (!geigerMarsden.rows) return;
-    body.appendChild(table(geigerMarsden.headings, geigerMarsden.rows,
-                           geigerMarsden.rows.map(function (r) { return r[6] !== ""; })));
-    body.appendChild(plot(geigerMarsden.svg, "Geiger und Marsden 1913 neben Rutherford und euren Linien"));
+    var foil = silver ? "Silber" : "Gold";
+    body.appendChild(table("Geiger und Marsden 1913 neben euren Linien, Folie " + foil, geigerMarsden.headings,
+                           geigerMarsden.rows, geigerMarsden.rows.map(function (r) { return r[6] !== ""; })));
+    body.appendChild(plot(geigerMarsden.svg, "Geiger und Marsden 1913, Folie " + foil +
+                                                 ": ihre Zählung neben Rutherfords Formel und euren Linien."));
     body.appendChild(downloads("geiger-marsden-" + (silver ? "silber" : "gold"), geigerMarsden));
   }
 
   // ---- the page around it ----
+  // A notice opened from the view lies over it (in kernflug.html too), and
+  // its way back leads to the view again, to the link that opened it.
+  var NOTICE = /^#(barrierefreiheit|datenschutz)$/;
+  var noticeOpener = null;
   function showView() {
-    if (!besideProgram) return;
-    var on = location.hash === "#auswertung";
-    document.body.classList.toggle("kfa-shown", on);
-    if (on) listSlots();
+    var hash = location.hash, notice = NOTICE.test(hash);
+    var wasShown = !besideProgram || document.body.classList.contains("kfa-shown");
+    var backTo = notice ? null : noticeOpener;
+    if (!notice) noticeOpener = null;
+    else if (wasShown && !noticeOpener) noticeOpener = view.querySelector("a[href='" + hash + "']");
+    if (besideProgram) {
+      var on = hash === "#auswertung" || !!noticeOpener;
+      document.body.classList.toggle("kfa-shown", on);
+      document.querySelectorAll(".notice-page a.back").forEach(function (a) {
+        if (!a.dataset.program) a.dataset.program = a.textContent;
+        a.textContent = noticeOpener ? "Zurück zur Auswertung" : a.dataset.program;
+      });
+      if (on && !wasShown) {
+        listSlots();
+        byId("kfa-title").focus();
+      } else if (!on && wasShown) {
+        // Back to the program: the focus where the view was opened.
+        var link = byId("to-auswertung");
+        if (link) link.focus({ preventScroll: true });
+      }
+    }
+    if (backTo) backTo.focus();
   }
+  // Keys in the view are the view's: the program behind it never gets them.
+  if (besideProgram)
+    window.addEventListener("keydown", function (ev) {
+      if (document.body.classList.contains("kfa-shown")) ev.stopPropagation();
+    }, true);
+  document.addEventListener("click", function (ev) {
+    var back = ev.target.closest && ev.target.closest(".notice-page a.back");
+    if (!back || !besideProgram || !noticeOpener) return;
+    ev.preventDefault();
+    location.hash = "#auswertung";
+  });
 
   byId("kfa-files").addEventListener("change", function (ev) {
     evaluate(Array.prototype.map.call(ev.target.files, fromFile));

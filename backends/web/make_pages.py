@@ -36,7 +36,7 @@ def inline_markup(text):
     return re.sub(r"\[([^\]]+)\]\(([^)]+)\)", r'<a href="\2">\1</a>', text)
 
 
-def notice_pages(markdown):
+def notice_pages(markdown, back_to="Zurück zu Kernflug"):
     """The page's own copy of docs/barrierefreiheit.md: each part that an
     `<!-- id: NAME -->` starts becomes a section shown when #NAME is the
     address's target. Headings, paragraphs and lists are all it uses."""
@@ -71,7 +71,7 @@ def notice_pages(markdown):
         else:
             flush()
     flush()
-    back = '<p><a class="back" href="#">Zurück zu Kernflug</a></p>'
+    back = '<p><a class="back" href="#">%s</a></p>' % back_to
     return "\n".join('<section id="%s" class="notice-page" tabindex="-1">%s%s%s</section>' %
                      (name, back, "".join(body), back) for name, body in sections)
 
@@ -97,7 +97,8 @@ def main():
     src, out = pathlib.Path(args.source), pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     template = (src / "index.html").read_text(encoding="utf-8")
-    template = fill(template, {"STATEMENT": notice_pages(pathlib.Path(args.notices).read_text(encoding="utf-8"))})
+    notices = pathlib.Path(args.notices).read_text(encoding="utf-8")
+    template = fill(template, {"STATEMENT": notice_pages(notices)})
 
     for name in PAGE_FILES + VIEW_FILES:
         shutil.copyfile(src / name, out / name)
@@ -134,6 +135,7 @@ def main():
         "CSP": "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
                "img-src 'self' blob:; connect-src data:; base-uri 'none'; form-action 'none'",
         "VIEW": fill(view, {"PROGRAM_HREF": "index.html"}),
+        "NOTICES": notice_pages(notices, "Zurück zur Auswertung"),
     })
     (out / "auswertung.html").write_text(view_page, encoding="utf-8")
 
@@ -160,7 +162,7 @@ def main():
     })
     (out / "kernflug.html").write_text(single, encoding="utf-8")
 
-    make_beam_page(src, out, pathlib.Path(args.beam_js))
+    make_beam_page(src, out, pathlib.Path(args.beam_js), notice_pages(notices, "Zurück zum Strahl"))
 
     cached = ["index.html", "kernflug.js", "kernflug.wasm", "VGA16.BGI", "auswertung.html", VIEW_MODULE,
               "strahl.html"] + PAGE_FILES + VIEW_FILES
@@ -175,11 +177,11 @@ def main():
     (out / "sw.js").write_text(sw, encoding="utf-8")
 
 
-def make_beam_page(src, out, beam_js):
+def make_beam_page(src, out, beam_js, notices):
     """strahl.html, the beam, always in one file: its workers are made from
     the module's text in the page (Blob URLs), which works from a server
-    and from file:// alike."""
-    style = inline((src / "strahl.css").read_text(encoding="utf-8"), "style")
+    and from file:// alike. The notices' styles come from a11y.css."""
+    style = inline("\n".join((src / n).read_text(encoding="utf-8") for n in ("strahl.css", "a11y.css")), "style")
     script = inline((src / "strahl.js").read_text(encoding="utf-8"), "script")
     module = inline(beam_js.read_text(encoding="utf-8"), "script")
     worker = inline((src / "strahl_worker.js").read_text(encoding="utf-8"), "script")
@@ -193,6 +195,7 @@ def make_beam_page(src, out, beam_js):
         "SCRIPT": script,
         "MODULE": module,
         "WORKER": worker,
+        "NOTICES": notices,
     })
     (out / "strahl.html").write_text(page, encoding="utf-8")
 

@@ -267,7 +267,7 @@ var Module = (function () {
     // A key that works on a word the on-screen keyboard is composing.
     if (ev.isComposing || ev.keyCode === 229) return;
     var t = ev.target;
-    if (t !== keysInput && t && /^(INPUT|SELECT|BUTTON|TEXTAREA)$/.test(t.tagName)) return;
+    if (t !== keysInput && t && /^(INPUT|SELECT|BUTTON|TEXTAREA|A)$/.test(t.tagName)) return;
     if ((ev.ctrlKey && !ev.altKey) || ev.metaKey) return;
     var code = SPECIAL_KEYS[ev.key];
     if (code === undefined) {

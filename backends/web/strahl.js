@@ -8,6 +8,13 @@ var KfStrahl = (function () {
   var byId = function (id) { return document.getElementById(id); };
   var RENDER_MS = 80;        // at least ten pictures a second while it runs
   var CHUNK_TARGET_MS = 25;  // a worker's share of the beam per message
+  // Who asked for less motion sees the chart and the table change once a
+  // second instead.
+  var STILL_MS = 1000;
+  // The live region speaks at most once a second, and of a running beam
+  // only every few seconds: a screen reader must not be flooded.
+  var SAY_GAP_MS = 1000, SAY_RUNNING_MS = 5000;
+  var TABLE_CLASSES = 4;     // four 2.5° classes make one of 10°
 
   var view = null, viewSession = 0, exchangeValues = 0;
   var workers = [], workerUrl = null;
@@ -17,6 +24,8 @@ var KfStrahl = (function () {
   var activeMs = 0, activeSince = 0;
   var dirty = false, svgText = "", updates = 0;
   var lastFrame = 0, longestGap = 0, framesRunning = 0;
+  var lastRender = 0, still = window.matchMedia("(prefers-reduced-motion: reduce)");
+  var lastSaid = 0, sayLater = null, saidRunningAt = 0, tableAt = 0;
 
   function say(text) { byId("form-message").textContent = text; }
 
@@ -28,6 +37,22 @@ var KfStrahl = (function () {
   }
 
   function german(n) { return Math.round(n).toLocaleString("de-DE"); }
+
+  // The polite live region, one message at a time: a new one within the
+  // gap waits for it, and only the latest of those is said.
+  function announce(text) {
+    var wait = lastSaid + SAY_GAP_MS - performance.now();
+    clearTimeout(sayLater);
+    if (wait > 0) { sayLater = setTimeout(function () { announce(text); }, wait); return; }
+    lastSaid = performance.now();
+    byId("strahl-live").textContent = text;
+  }
+
+  function sharesSaid() {
+    var thomson = view._kf_beam_share_beyond_90(viewSession, 1);
+    return "Über 90° gestreut: am Atomkern " + percent(view._kf_beam_share_beyond_90(viewSession, 0)) +
+      (thomson < 0 ? "." : ", in Thomsons Atom " + percent(thomson) + ".");
+  }
 
   function percent(share) {
     if (share < 0) return "– (nur für α-Teilchen)";
@@ -104,9 +129,13 @@ var KfStrahl = (function () {
     finished = true;
     stopClock();
     running = false;
+    dirty = true;
     render();
+    // A disabled button would drop the focus to the page's start.
+    if (document.activeElement === byId("pause")) byId("start").focus();
     byId("pause").disabled = true;
     byId("pause").textContent = "Anhalten";
+    announce("Strahl fertig: " + german(setup.count) + " Teilchen. " + sharesSaid());
   }
 
   function stopClock() {
@@ -118,6 +147,7 @@ var KfStrahl = (function () {
     var s = readForm();
     var problem = problemOf(s);
     if (problem) { say(problem); return; }
+    var title = view.UTF8ToString(view._kf_beam_text(viewSession));
     say("");
     makeWorkers();
     setup = s;
@@ -136,8 +166,12 @@ var KfStrahl = (function () {
     byId("pause").disabled = false;
     byId("pause").textContent = "Anhalten";
     ["save-csv", "save-png", "save-svg"].forEach(function (id) { byId(id).disabled = false; });
+    byId("counts-heading").hidden = byId("counts-box").hidden = false;
     dirty = true;
+    tableAt = 0;
     render();
+    saidRunningAt = performance.now();
+    announce("Strahl gestartet: " + title + ".");
   }
 
   function pauseOrContinue() {
@@ -146,10 +180,14 @@ var KfStrahl = (function () {
       running = false;
       stopClock();
       byId("pause").textContent = "Weiter";
+      tableAt = 0;
+      announce("Angehalten bei " + german(total[0]) + " von " + german(setup.count) + " Teilchen.");
     } else {
       running = true;
       activeSince = performance.now();
       byId("pause").textContent = "Anhalten";
+      saidRunningAt = performance.now();
+      announce("Weiter.");
       workers.forEach(dispatch);
     }
     dirty = true;
@@ -160,16 +198,53 @@ var KfStrahl = (function () {
     view.HEAPF64.set(total, at);
   }
 
+  // The counts as a table for a screen reader and for reading them off:
+  // 10° classes, as the chart's right half, at most once a second while
+  // the beam runs.
+  function renderTable() {
+    var body = byId("counts").tBodies[0], classes = (exchangeValues - 5) / 3, now = performance.now();
+    if (running && now - tableAt < 1000) return;
+    tableAt = now;
+    if (!body.rows.length) {
+      for (var c = 0; c < classes / TABLE_CLASSES; ++c) {
+        var row = body.insertRow(), head = document.createElement("th");
+        head.scope = "row";
+        // Short to fit a narrow window; said in words.
+        head.textContent = 10 * c + "–" + 10 * (c + 1) + "°";
+        head.setAttribute("aria-label", 10 * c + "° bis " + 10 * (c + 1) + "°");
+        row.appendChild(head);
+        for (var k = 0; k < 3; ++k) row.insertCell();
+      }
+    }
+    var alpha = view._kf_beam_share_beyond_90(viewSession, 1) >= 0;
+    for (var r = 0; r < body.rows.length; ++r) {
+      var sums = [0, 0, 0];
+      for (var i = r * TABLE_CLASSES; i < (r + 1) * TABLE_CLASSES; ++i)
+        for (var part = 0; part < 3; ++part) sums[part] += total[5 + part * classes + i];
+      var texts = [german(sums[0]), german(sums[1]), alpha ? german(sums[2]) : "–"];
+      for (var j = 0; j < 3; ++j)
+        if (body.rows[r].cells[j + 1].textContent !== texts[j]) body.rows[r].cells[j + 1].textContent = texts[j];
+    }
+  }
+
   function render() {
     if (!dirty || !total) return;
+    var now = performance.now();
+    if (running && still.matches && now - lastRender < STILL_MS) return;
+    lastRender = now;
     dirty = false;
     toView();
     svgText = view.UTF8ToString(view._kf_beam_svg(viewSession));
     byId("chart").innerHTML = svgText;
     updates++;
     if (!setup) return;
+    renderTable();
     byId("share-nucleus").textContent = percent(view._kf_beam_share_beyond_90(viewSession, 0));
     byId("share-thomson").textContent = percent(view._kf_beam_share_beyond_90(viewSession, 1));
+    if (running && now - saidRunningAt >= SAY_RUNNING_MS) {
+      saidRunningAt = now;
+      announce(german(total[0]) + " von " + german(setup.count) + " Teilchen gerechnet.");
+    }
     var ms = activeMs + (activeSince ? performance.now() - activeSince : 0);
     var state = finished ? "fertig" : running ? "läuft" : "angehalten";
     byId("progress").textContent = german(total[0]) + " von " + german(setup.count) + " Teilchen, " + state +
@@ -228,6 +303,15 @@ var KfStrahl = (function () {
   byId("save-png").addEventListener("click", savePng);
   byId("save-svg").addEventListener("click", saveSvg);
   byId("start").disabled = true;
+  // From a file:// address only the one-file page runs the program.
+  if (location.protocol === "file:") byId("to-program").href = "kernflug.html";
+  // Back from a notice, the focus goes to the link that opened it.
+  var noticeOpener = null;
+  window.addEventListener("hashchange", function () {
+    if (/^#(barrierefreiheit|datenschutz)$/.test(location.hash))
+      noticeOpener = noticeOpener || document.querySelector("#form a[href='" + location.hash + "']");
+    else if (noticeOpener) { noticeOpener.focus(); noticeOpener = null; }
+  });
 
   if (typeof WebAssembly !== "object" || typeof Worker !== "function" || typeof KfBeam !== "function") {
     fail("Dieser Browser kann den Strahl nicht rechnen (WebAssembly und Web Worker fehlen). " +

@@ -54,11 +54,12 @@ double sin4Half(double angleDeg) { return std::pow(std::sin(angleDeg * pi / 360.
 // A few SVG elements, written as text.
 class Svg {
 public:
-    Svg(int width, int height, const std::string& title) {
+    Svg(int width, int height, const std::string& title, const std::string& description) {
         out_ << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
              << "\" viewBox=\"0 0 " << width << ' ' << height
              << "\" role=\"img\" font-family=\"sans-serif\" font-size=\"13\">\n<title>" << escaped(title)
-             << "</title>\n<rect width=\"" << width << "\" height=\"" << height << "\" fill=\"#ffffff\"/>\n";
+             << "</title>\n<desc>" << escaped(description) << "</desc>\n<rect width=\"" << width << "\" height=\""
+             << height << "\" fill=\"#ffffff\"/>\n";
     }
     void line(double x1, double y1, double x2, double y2, const char* colour, double width = 1,
               const char* dash = nullptr) {
@@ -219,11 +220,23 @@ void writeBeamCsv(std::ostream& out, const BeamSetup& setup, const BeamCounts& c
 std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
     constexpr int width = 1000, height = 500;
     const std::string title = "Strahl: " + beamTitle(setup);
-    Svg svg(width, height, title);
+    const Foil foil = beamFoil(setup.nucleus);
+    const std::string foilName = foil == Foil::gold ? "Gold" : "Silber";
+    // What a screen reader says of the picture beside its title.
+    const std::string description =
+        "Links die Teilchen je Raumwinkel über dem Streuwinkel φ neben Rutherfords 1/sin⁴(φ/2) und der Zählung von "
+        "Geiger und Marsden 1913 (" +
+        foilName + "), rechts die Teilchen je 10°-Klasse" +
+        (thomsonApplies(setup.particle) ? ", Atomkern neben Thomsons Atom" : "") +
+        ". Über 90° gestreut: " + percent(shareBeyond90(counts.nucleus, counts.done)) + " von " +
+        format("%.0f", counts.done) + " Teilchen" +
+        (thomsonApplies(setup.particle) ? ", in Thomsons Atom " + percent(shareBeyond90(counts.thomson, counts.done))
+                                        : "") +
+        ".";
+    Svg svg(width, height, title, description);
     svg.text(20, 24, title, "start", 14);
 
     // Left: the nucleus beside Rutherford and Geiger and Marsden, on their scale.
-    const Foil foil = beamFoil(setup.nucleus);
     const GeigerMarsdenComparison gm = compareBeamWithGeigerMarsden(counts, foil);
     const double scale = gm.beamFactor > 0 ? gm.beamFactor : 1.0;
     struct Step {
@@ -249,7 +262,7 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
     const double floorY = left.bottom;
     for (const Step& s : steps) {
         const double y = std::min(floorY, std::max(left.top, axis.y(left, s.value)));
-        svg.line(angleX(left, s.lo), y, angleX(left, s.hi), y, s.imprecise ? "#e67e00" : "#1f5fbf", 3);
+        svg.line(angleX(left, s.lo), y, angleX(left, s.hi), y, s.imprecise ? "#c25e00" : "#1f5fbf", 3);
     }
     if (gm.lawFactor > 0) {
         for (double deg = 10; deg <= 180.0001; deg += 1) {
@@ -260,7 +273,6 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
     }
     for (const GeigerMarsdenRow& row : gm.rows)
         svg.circle(angleX(left, row.measured.angleDeg), axis.y(left, row.measured.counts), 4, "#000000");
-    const std::string foilName = foil == Foil::gold ? "Gold" : "Silber";
     const double legendY = 445;
     svg.line(80, legendY - 4, 104, legendY - 4, "#1f5fbf", 3);
     svg.text(110, legendY, "Programm (je 5°-Klasse)");

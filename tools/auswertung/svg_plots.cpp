@@ -24,7 +24,8 @@ const char* const blue = "#005ac8";
 // One colour for each setup's pair of curves; dark enough for a grey copy.
 const char* const curveColours[] = {"#d2281e", "#005ac8", "#1a7a36", "#7a2ea8", "#8a5200", "#007a80"};
 const char* const red = "#d2281e";
-const char* const orange = "#e67800";
+// Dark enough for 3 : 1 against the white ground, as a mark must be.
+const char* const orange = "#c25e00";
 
 std::string num(double v) {
     char buffer[32];
@@ -55,13 +56,17 @@ struct Axis {
     double operator()(double v) const { return pixelFrom + (v - from) / (to - from) * (pixelTo - pixelFrom); }
 };
 
+// Named by its title, so that the file alone (opened, or put into a
+// document) tells a screen reader what it shows.
 class Svg {
 public:
-    Svg() {
+    explicit Svg(const std::string& title) {
         out_ << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
              << "\" viewBox=\"0 0 " << width << ' ' << height
-             << "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"15\">\n"
+             << "\" role=\"img\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"15\">\n"
+             << "<title>" << escaped(title) << "</title>\n"
              << "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+        text((left + right) / 2, 30, title, "middle", " font-size=\"17\"");
     }
     void text(double x, double y, const std::string& s, const char* anchor = "start", const char* extra = "") {
         out_ << "<text x=\"" << num(x) << "\" y=\"" << num(y) << "\" text-anchor=\"" << anchor << "\"" << extra << '>'
@@ -108,7 +113,6 @@ public:
         out_ << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << right - left << "\" height=\""
              << bottom - top << "\" fill=\"none\" stroke=\"#000\"/>\n";
     }
-    void title(const std::string& s) { text((left + right) / 2, 30, s, "middle", " font-size=\"17\""); }
     void axisNames(const std::string& x, const std::string& y) {
         text((left + right) / 2, bottom + 44, x, "middle");
         out_ << "<text transform=\"translate(24," << num((top + bottom) / 2)
@@ -174,8 +178,7 @@ std::string anglesOverPSvg(const std::string& title, const std::vector<LineEvalu
                            const std::vector<AngleCurve>& curves) {
     const Axis x{-240, 240, left, right};
     const Axis y{0, 185, bottom, top};
-    Svg svg;
-    svg.title(title);
+    Svg svg(title);
     for (int a = 0; a <= 180; a += 30) {
         svg.line(left, y(a), right, y(a), "#e4e4e4");
         svg.text(left - 8, y(a) + 5, std::to_string(a), "end");
@@ -258,8 +261,7 @@ std::string geigerMarsdenSvg(const std::string& title, const GeigerMarsdenCompar
     const Axis logY{static_cast<double>(decadeFrom), static_cast<double>(decadeTo), bottom, top};
     auto y = [&](double v) { return logY(std::log10(v)); };
 
-    Svg svg;
-    svg.title(title);
+    Svg svg(title);
     for (int d = decadeFrom; d <= decadeTo; ++d) {
         svg.line(left, logY(d), right, logY(d), "#e4e4e4");
         svg.text(left - 8, logY(d) + 5, "10" + superscript(d), "end");

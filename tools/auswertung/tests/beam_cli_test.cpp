@@ -64,6 +64,14 @@ TEST(Strahl, TableAndPicture) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(text.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\"")) << text.substr(0, 80);
     EXPECT_EQ(text.find("style"), std::string::npos);
+    // Its text alternative: the title, and a description with the table's share.
+    const std::size_t at = r.out.find("über 90° gestreut: Kern ") + std::string("über 90° gestreut: Kern ").size();
+    const std::string share = r.out.substr(at, r.out.find(", Thomson", at) - at);
+    EXPECT_NE(text.find("<title>Strahl: α-Teilchen an Gold, vx = 50 %"), std::string::npos);
+    EXPECT_NE(text.find("<desc>Links die Teilchen je Raumwinkel"), std::string::npos);
+    EXPECT_NE(text.find("Über 90° gestreut: " + share + " von 500 Teilchen, in Thomsons Atom 0 %.</desc>"),
+              std::string::npos)
+        << share;
     std::filesystem::remove(svg);
 }
 

@@ -66,7 +66,7 @@ TEST(SvgPlots, OneMarkPerLineAndOneCurvePairPerSetup) {
     const std::string svg = anglesOverPSvg("Titel & <mehr>", lines, curves);
     EXPECT_TRUE(svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\""));
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
-    EXPECT_NE(svg.find("Titel &amp; &lt;mehr&gt;"), std::string::npos);
+    EXPECT_NE(svg.find("<title>Titel &amp; &lt;mehr&gt;</title>"), std::string::npos);
     EXPECT_EQ(count(svg, "<circle"), lines.size() + 1);  // and the legend's
     EXPECT_EQ(count(svg, "<polyline"), 2 * curves.size());
     EXPECT_NE(svg.find("α-Teilchen, vx 80 %"), std::string::npos);
