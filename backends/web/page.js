@@ -24,10 +24,12 @@ var Module = (function () {
   var FS = null;           // the module's files, once it runs
 
   // ---- the page's texts ----
-  // The page shows its texts in the language the module chose (web_main.cpp,
-  // kf_page_language: ?lang= in the address, else the remembered choice,
-  // else the browser's language); German is the key and needs no table. The
-  // tables, made from po/web/<language>.po, are in page_texts.js.
+  // The bar speaks the language the module chooses for the screen
+  // (kf_page_language in web_main.cpp: ?lang= in the address, else the
+  // remembered choice, else the browser's language), decided here by the
+  // same rules because the bar shows before the module runs; only the
+  // module writes the remembered choice. German is the key and needs no
+  // table; the others, made from po/web/<language>.po, are in page_texts.js.
   function pageLanguage() {
     var asked = new URLSearchParams(location.search).get("lang"), stored = null;
     if (asked === "de" || KfPageTexts[asked]) return asked;
