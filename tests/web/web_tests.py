@@ -49,7 +49,7 @@ class Language(WebTest):
     is the German it always was."""
     browser_language = "en-GB"
 
-    # What each language's bar says, line by line, with the same elements in the same order.
+    # What each language's bar says, line by line.
     BAR = {
         "en": ["Download a file", "No file saved yet.", "Download",
                "In a private window the saved files vanish as soon as it is closed: download them first.",
@@ -72,10 +72,9 @@ class Language(WebTest):
 
     def assert_page_in(self, language):
         self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), language)
-        lines = [l for l in self.driver.find_element(By.ID, "bar").text.splitlines()
-                 if l not in ("Kernflug", "Deutsch · English")]
+        lines = self.driver.find_element(By.ID, "bar").text.splitlines()
         for line in self.BAR[language]:
-            self.assertTrue(any(line in l for l in lines), "%r on the bar, which says %r" % (line, lines))
+            self.assertIn(line, lines, "a line of the bar")
         names = self.driver.execute_script(
             "return Array.from(document.querySelectorAll('[aria-label], [title]'), "
             "function (e) { return e.getAttribute('aria-label') || e.title; })")
