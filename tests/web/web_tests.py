@@ -97,7 +97,7 @@ class Language(WebTest):
         self.assert_screen(english["first"], "the first screen in English")
         self.assert_page_in("en")
         message = self.upload(damaged, 3)
-        for words in ("The file “kaputt.001” was not taken", "27 bytes", "not a whole number of lines",
+        for words in ("The file “kaputt.001” was not accepted", "27 bytes", "not a whole number of lines",
                       "File 3 stays as it was."):
             self.assertIn(words, message)
         self.click(*INFO)
