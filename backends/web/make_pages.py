@@ -5,6 +5,7 @@ import argparse
 import base64
 import hashlib
 import html
+import json
 import pathlib
 import re
 import shutil
@@ -12,7 +13,9 @@ import shutil
 PAGE_FILES = ["page.js", "slot_store.js", "a11y_mirror.js", "kernflug.css", "a11y.css", "icon.svg",
               "manifest.webmanifest"]
 STYLES = ["kernflug.css", "a11y.css"]
-SCRIPTS = ["slot_store.js", "a11y_mirror.js", "page.js"]  # page.js last: it starts the module
+# The page's texts in other languages than German, made from po/web/*.po.
+TEXTS = "page_texts.js"
+SCRIPTS = [TEXTS, "slot_store.js", "a11y_mirror.js", "page.js"]  # page.js last: it starts the module
 # The evaluation view: its own page beside index.html, inside kernflug.html.
 VIEW_FILES = ["auswertung.js", "auswertung.css"]
 VIEW_MODULE = "kernflug-auswertung.js"
@@ -72,8 +75,42 @@ def notice_pages(markdown, back_to="Zurück zu Kernflug"):
             flush()
     flush()
     back = '<p><a class="back" href="#">%s</a></p>' % back_to
-    return "\n".join('<section id="%s" class="notice-page" tabindex="-1">%s%s%s</section>' %
+    # German in a page of any language: legal texts for German public bodies.
+    return "\n".join('<section id="%s" class="notice-page" lang="de" tabindex="-1">%s%s%s</section>' %
                      (name, back, "".join(body), back) for name, body in sections)
+
+
+def po_entries(path):
+    """msgid → msgstr of a gettext .po file, without its header, its fuzzy
+    entries and its empty ones (those stay German)."""
+    entries, entry, field, fuzzy = {}, {}, None, False
+
+    def flush():
+        if entry.get("msgid") and entry.get("msgstr") and not fuzzy:
+            entries[entry["msgid"]] = entry["msgstr"]
+        entry.clear()
+
+    for line in path.read_text(encoding="utf-8").splitlines() + [""]:
+        line = line.strip()
+        if not line or (line.startswith("#") and field == "msgstr"):
+            flush()
+            fuzzy, field = False, None
+        if line.startswith("#,") and "fuzzy" in line:
+            fuzzy = True
+        start = re.match(r'(msgid|msgstr) (".*")$', line)
+        if start:
+            field = start.group(1)
+            entry[field] = json.loads(start.group(2))
+        elif line.startswith('"') and field:
+            entry[field] += json.loads(line)
+    return entries
+
+
+def page_texts(po_dir):
+    """The page's texts by language, keyed by the German text, as a script."""
+    languages = {p.stem: po_entries(p) for p in sorted(pathlib.Path(po_dir).glob("*.po"))}
+    return ('"use strict";\n// Made by make_pages.py from po/web/*.po: the page\'s texts by language, keyed by the German.\n'
+            "var KfPageTexts = " + json.dumps(languages, ensure_ascii=False, indent=1, sort_keys=True) + ";\n")
 
 
 def fill(template, values):
@@ -93,6 +130,7 @@ def main():
     ap.add_argument("--view-module", required=True)
     ap.add_argument("--beam-js", required=True)
     ap.add_argument("--notices", required=True)
+    ap.add_argument("--po-dir", required=True, help="po/web: the page's translations")
     args = ap.parse_args()
     src, out = pathlib.Path(args.source), pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
@@ -103,6 +141,8 @@ def main():
     for name in PAGE_FILES + VIEW_FILES:
         shutil.copyfile(src / name, out / name)
     shutil.copyfile(args.driver, out / "VGA16.BGI")
+    (out / TEXTS).write_text(page_texts(args.po_dir), encoding="utf-8")
+    script_path = lambda name: out / name if name == TEXTS else src / name
     shutil.copyfile(args.view_module, out / VIEW_MODULE)
     view = (src / "auswertung_view.html").read_text(encoding="utf-8")
 
@@ -110,7 +150,7 @@ def main():
     # keeps an older copy in its memory or HTTP cache (a server that sends
     # no Cache-Control lets it, for weeks) cannot give that to a new page.
     stamp = hashlib.sha256()
-    for path in [src / n for n in SCRIPTS + STYLES] + [args.module_js, args.module_wasm]:
+    for path in [script_path(n) for n in SCRIPTS] + [src / n for n in STYLES] + [args.module_js, args.module_wasm]:
         stamp.update(pathlib.Path(path).read_bytes())
     v = "?v=" + stamp.hexdigest()[:12]
     page = fill(template, {
@@ -142,7 +182,7 @@ def main():
     # One file for a stick or a shared drive: everything inline, allowed by
     # its hash; the module fetches its inlined code from a data: address.
     style = inline("\n".join((src / n).read_text(encoding="utf-8") for n in STYLES), "style")
-    page_js = [inline((src / n).read_text(encoding="utf-8"), "script") for n in SCRIPTS]
+    page_js = [inline(script_path(n).read_text(encoding="utf-8"), "script") for n in SCRIPTS]
     module_js = inline(pathlib.Path(args.single_js).read_text(encoding="utf-8"), "script")
     view_style = inline((src / "auswertung.css").read_text(encoding="utf-8"), "style")
     view_js = inline((src / "auswertung.js").read_text(encoding="utf-8"), "script")
@@ -165,7 +205,7 @@ def main():
     make_beam_page(src, out, pathlib.Path(args.beam_js), notice_pages(notices, "Zurück zum Strahl"))
 
     cached = ["index.html", "kernflug.js", "kernflug.wasm", "VGA16.BGI", "auswertung.html", VIEW_MODULE,
-              "strahl.html"] + PAGE_FILES + VIEW_FILES
+              "strahl.html", TEXTS] + PAGE_FILES + VIEW_FILES
     digest = hashlib.sha256()
     for name in cached:
         digest.update((out / name).read_bytes() if name not in ("kernflug.js", "kernflug.wasm")

@@ -23,6 +23,71 @@ var Module = (function () {
   var started = false;
   var FS = null;           // the module's files, once it runs
 
+  // ---- the page's texts ----
+  // The bar speaks the language the module chooses for the screen
+  // (kf_page_language in web_main.cpp: ?lang= in the address, else the
+  // remembered choice, else the browser's language), decided here by the
+  // same rules because the bar shows before the module runs; only the
+  // module writes the remembered choice. German is the key and needs no
+  // table; the others, made from po/web/<language>.po, are in page_texts.js.
+  function pageLanguage() {
+    var asked = new URLSearchParams(location.search).get("lang"), stored = null;
+    if (asked === "de" || KfPageTexts[asked]) return asked;
+    try { stored = localStorage.getItem("kernflug-sprache"); } catch (e) {}
+    var code = (stored || navigator.language || "de").toLowerCase().split("-")[0];
+    return KfPageTexts[code] ? code : "de";
+  }
+  var language = pageLanguage(), table = KfPageTexts[language] || null;
+  var untranslated = [];  // for the tests: texts looked up without a translation
+
+  function lookUp(key) {
+    if (!table) return key;
+    if (Object.prototype.hasOwnProperty.call(table, key)) return table[key];
+    if (untranslated.indexOf(key) < 0) untranslated.push(key);
+    return key;
+  }
+
+  // The sentence for key, its %s filled with values in order.
+  function tr(key, values) {
+    var i = 0;
+    return lookUp(key).replace(/%s/g, function () { return String(values[i++]); });
+  }
+
+  // The page's own texts in index.html, in its language: an element's
+  // sentence is its text with %s for each element inside it (a link, a
+  // list), which keep their places and are translated on their own.
+  var NAMED_BY = ["aria-label", "title"];
+  function translateElement(el) {
+    if (el.hasAttribute("lang") || el.getAttribute("translate") === "no" || el.tagName === "NOSCRIPT") return;
+    NAMED_BY.forEach(function (a) { if (el.hasAttribute(a)) el.setAttribute(a, lookUp(el.getAttribute(a))); });
+    var inner = Array.prototype.filter.call(el.childNodes, function (n) { return n.nodeType === 1; });
+    // A list's entries are the page code's to fill.
+    if (el.tagName === "SELECT") return;
+    var sentence = Array.prototype.map.call(el.childNodes, function (n) {
+      return n.nodeType === 3 ? n.data : n.nodeType === 1 ? "%s" : "";
+    }).join("").replace(/\s+/g, " ").trim();
+    if (sentence.replace(/%s/g, "").trim()) {
+      var parts = lookUp(sentence).split("%s");
+      el.textContent = "";
+      parts.forEach(function (text, k) {
+        if (k) el.appendChild(inner[k - 1]);
+        if (text) el.appendChild(document.createTextNode(text));
+      });
+    }
+    inner.forEach(translateElement);
+  }
+
+  function translatePage() {
+    document.documentElement.lang = language;
+    if (!table) return;
+    document.title = lookUp(document.title);
+    translateElement(stage);
+    translateElement(byId("bar"));
+    var up = byId("upload-slot");
+    for (var i = 0; i < up.options.length; ++i) up.options[i].textContent = tr("Datei %s", [up.options[i].value]);
+  }
+  translatePage();
+
   function say(text) { message.textContent = text; }
 
   function fail(text) {
@@ -94,7 +159,7 @@ var Module = (function () {
     names.forEach(function (n) {
       var o = document.createElement("option");
       o.value = n;
-      o.textContent = "Datei " + n.slice(-1) + " (" + n + ")";
+      o.textContent = tr("Datei %s (%s)", [n.slice(-1), n]);
       list.appendChild(o);
     });
     if (names.indexOf(previous) >= 0) list.value = previous;
@@ -103,7 +168,8 @@ var Module = (function () {
     var up = byId("upload-slot");
     for (var i = 0; i < up.options.length; ++i) {
       var o = up.options[i];
-      o.textContent = "Datei " + o.value + (names.indexOf("Kernflug.00" + o.value) >= 0 ? " (belegt)" : " (unbenutzt)");
+      o.textContent = names.indexOf("Kernflug.00" + o.value) >= 0 ? tr("Datei %s (belegt)", [o.value])
+                                                                  : tr("Datei %s (unbenutzt)", [o.value]);
     }
   }
 
@@ -151,13 +217,13 @@ var Module = (function () {
       return;
     }
     fetch("VGA16.BGI").then(function (r) {
-      if (!r.ok) throw new Error("Antwort " + r.status);
+      if (!r.ok) { var refused = new Error("no driver file"); refused.status = r.status; throw refused; }
       return r.arrayBuffer();
     }).then(function (b) { FS.writeFile(target, new Uint8Array(b)); done(); },
             function (e) {
               // The program says itself that the driver is missing, with its
               // folder in the module's memory, which helps nobody at a server.
-              driverMissing = e && /^Antwort \d+$/.test(e.message) ? e.message : "keine Antwort";
+              driverMissing = e && e.status ? tr("Antwort %s", [e.status]) : tr("keine Antwort");
               done();
             });
   }
@@ -168,7 +234,7 @@ var Module = (function () {
     fetchSlot(name, function () {
       var bytes;
       try { bytes = FS.readFile(folder + "/" + name); }
-      catch (e) { say("Die Datei " + name + " gibt es nicht mehr."); refreshSlots(); return; }
+      catch (e) { say(tr("Die Datei %s gibt es nicht mehr.", [name])); refreshSlots(); return; }
       offer(name, bytes);
     });
   }
@@ -182,13 +248,13 @@ var Module = (function () {
     a.click();
     a.remove();
     setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
-    say("Datei " + name + " heruntergeladen.");
+    say(tr("Datei %s heruntergeladen.", [name]));
   }
 
   function upload() {
     var file = byId("upload-file").files[0];
     var slot = byId("upload-slot").value;
-    if (!file) { say("Bitte zuerst eine Datei wählen."); return; }
+    if (!file) { say(tr("Bitte zuerst eine Datei wählen.")); return; }
     var name = "Kernflug.00" + slot, path = folder + "/" + name;
     file.arrayBuffer().then(function (buffer) {
       var bytes = new Uint8Array(buffer);
@@ -196,31 +262,31 @@ var Module = (function () {
       var verdict = Module._kf_check_slot_file_at_upload();
       FS.unlink(UPLOAD_FILE);
       if (verdict === 1) {
-        say("Die Datei \u201e" + file.name + "\u201c wurde nicht übernommen: mit " + bytes.length +
-            " Bytes ist sie keine ganze Zahl von Linien (je 26 Bytes), Kernflug hält sie für beschädigt. " +
-            "Datei " + slot + " bleibt, wie sie war.");
+        say(tr("Die Datei \u201e%s\u201c wurde nicht übernommen: mit %s Bytes ist sie keine ganze Zahl von Linien " +
+               "(je 26 Bytes), Kernflug hält sie für beschädigt. Datei %s bleibt, wie sie war.",
+               [file.name, bytes.length, slot]));
         return;
       }
       if (verdict === 3) {
-        say("Die Datei \u201e" + file.name + "\u201c wurde nicht übernommen: sie ist leer, Kernflug sichert nie eine leere Datei. " +
-            "Datei " + slot + " bleibt, wie sie war.");
+        say(tr("Die Datei \u201e%s\u201c wurde nicht übernommen: sie ist leer, Kernflug sichert nie eine leere Datei. " +
+               "Datei %s bleibt, wie sie war.", [file.name, slot]));
         return;
       }
       if (verdict !== 0) {
-        say("Die Datei \u201e" + file.name + "\u201c konnte nicht gelesen werden. Datei " + slot + " bleibt, wie sie war.");
+        say(tr("Die Datei \u201e%s\u201c konnte nicht gelesen werden. Datei %s bleibt, wie sie war.", [file.name, slot]));
         return;
       }
       storeSlot(name, bytes, function (ok) {
         if (!ok) {
-          say("Die Datei \u201e" + file.name + "\u201c konnte nicht gespeichert werden: der Browser hat den Speicher " +
-              "verweigert, oder er ist voll. Datei " + slot + " bleibt, wie sie war.");
+          say(tr("Die Datei \u201e%s\u201c konnte nicht gespeichert werden: der Browser hat den Speicher " +
+                 "verweigert, oder er ist voll. Datei %s bleibt, wie sie war.", [file.name, slot]));
           return;
         }
         FS.writeFile(path, bytes);
         refreshSlots();
-        say("Datei " + slot + " enthält jetzt \u201e" + file.name + "\u201c.");
+        say(tr("Datei %s enthält jetzt \u201e%s\u201c.", [slot, file.name]));
       });
-    }, function () { say("Die Datei \u201e" + file.name + "\u201c konnte nicht gelesen werden."); });
+    }, function () { say(tr("Die Datei \u201e%s\u201c konnte nicht gelesen werden.", [file.name])); });
   }
 
   // ---- full screen ----
@@ -372,10 +438,11 @@ var Module = (function () {
       byId("ended").hidden = false;
       if (driverMissing) {
         consoleBox.hidden = true;
-        fail("Kernflug findet seinen Grafiktreiber nicht: der Server hat die Datei \u201eVGA16.BGI\u201c nicht geliefert (" +
-             driverMissing + "). Sie muss im selben Ordner wie diese Seite liegen. Manche Server (etwa IIS) liefern " +
-             "Dateien mit unbekannter Endung nicht aus: dort für die Endung .BGI den MIME-Typ " +
-             "application/octet-stream eintragen. Ohne Server läuft kernflug.html, das den Treiber enthält.");
+        fail(tr("Kernflug findet seinen Grafiktreiber nicht: der Server hat die Datei \u201eVGA16.BGI\u201c nicht " +
+                "geliefert (%s). Sie muss im selben Ordner wie diese Seite liegen. Manche Server (etwa IIS) liefern " +
+                "Dateien mit unbekannter Endung nicht aus: dort für die Endung .BGI den MIME-Typ " +
+                "application/octet-stream eintragen. Ohne Server läuft kernflug.html, das den Treiber enthält.",
+                [driverMissing]));
       }
     },
   };
@@ -385,8 +452,8 @@ var Module = (function () {
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onAbort: function (what) {
-      fail("Kernflug konnte nicht gestartet werden oder ist abgebrochen (" + what + "). " +
-           "Bitte die Seite neu laden; hilft das nicht, einen aktuellen Browser verwenden.");
+      fail(tr("Kernflug konnte nicht gestartet werden oder ist abgebrochen (%s). " +
+              "Bitte die Seite neu laden; hilft das nicht, einen aktuellen Browser verwenden.", [what]));
     },
     // How the page's mirror of the screen presses and types (a11y_mirror.js).
     kfInput: { push: push, pushKey: pushKey },
@@ -399,12 +466,13 @@ var Module = (function () {
       slotNames: slotNames,
       // The wait the module is in; -1 while it runs, -2 once it has ended.
       waitingFor: function () { return !started ? -2 : waiting ? waiting.kind : -1; },
+      untranslated: function () { return untranslated.slice(); },
     },
   };
 
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
-    fail("Dieser Browser kann kein WebAssembly ausführen. Kernflug braucht einen aktuellen Browser " +
-         "(Firefox, Chrome, Edge oder Safari).");
+    fail(tr("Dieser Browser kann kein WebAssembly ausführen. Kernflug braucht einen aktuellen Browser " +
+            "(Firefox, Chrome, Edge oder Safari)."));
     return module;
   }
 
@@ -416,8 +484,8 @@ var Module = (function () {
     var s = document.createElement("script");
     s.src = moduleFile;
     s.onerror = function () {
-      fail("Kernflug konnte nicht geladen werden (" + moduleFile + " fehlt). " +
-           "Ist die Seite vollständig auf dem Server?");
+      fail(tr("Kernflug konnte nicht geladen werden (%s fehlt). Ist die Seite vollständig auf dem Server?",
+              [moduleFile]));
     };
     document.body.appendChild(s);
     if ("serviceWorker" in navigator && /^https?:$/.test(location.protocol))

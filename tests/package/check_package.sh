@@ -108,6 +108,7 @@ contents)
 ./usr/share/kernflug/web/kernflug.wasm
 ./usr/share/kernflug/web/manifest.webmanifest
 ./usr/share/kernflug/web/page.js
+./usr/share/kernflug/web/page_texts.js
 ./usr/share/kernflug/web/slot_store.js
 ./usr/share/kernflug/web/strahl.html
 ./usr/share/kernflug/web/sw.js

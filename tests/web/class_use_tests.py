@@ -16,7 +16,6 @@ import unittest
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import Select
 
 from webtest import WEB_DIR, Server, WebTest, headless_run, headless_shots
 from web_tests import DATEI, DELAY_FIELD, ERROR_OKAY, FAKTOREN, FAKTOREN_OKAY, LADEN, SICHERN, START, script, slot
@@ -48,16 +47,6 @@ class ClassTest(WebTest):
 
     def offered(self):
         return [o.get_attribute("value") for o in self.driver.find_elements(By.CSS_SELECTOR, "#download-slot option")]
-
-    def upload(self, path, slot_number):
-        self.driver.find_element(By.ID, "upload-file").send_keys(str(path))
-        Select(self.driver.find_element(By.ID, "upload-slot")).select_by_value(str(slot_number))
-        self.driver.find_element(By.ID, "upload").click()
-        message = self.driver.find_element(By.ID, "message")
-        self.wait_for(lambda: message.text != "", "the upload's message")
-        text = message.text
-        self.driver.execute_script("document.getElementById('message').textContent = ''")
-        return text
 
 
 class SharedStorage(ClassTest):

@@ -1,8 +1,11 @@
 #!/usr/bin/python3
 """The web edition in headless Chromium, compared with the headless runner.
 Run one group: web_tests.py GROUP (the CTest tests do that)."""
+import json
 import pathlib
+import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -15,6 +18,7 @@ from selenium.webdriver.support.ui import Select
 
 from webtest import WEB_DIR, Server, WebTest, headless_run, headless_shots
 
+ROOT = pathlib.Path(__file__).resolve().parents[2]
 START, INFO, DATEI, BEENDEN, FAKTOREN = (43, 15), (43, 75), (43, 105), (123, 105), (43, 45)
 NEIN = (452, 232)
 DELAY_FIELD, FAKTOREN_OKAY = (215, 139), (334, 292)
@@ -40,23 +44,101 @@ class FirstScreen(WebTest):
 
 
 class Language(WebTest):
-    """An English browser gets English; the bar's choice (?lang=) is kept
-    for the next visit."""
+    """An English browser gets English, on the screen and on the bar; the
+    bar's choice (?lang=) is kept for the next visit, and the German page
+    is the German it always was."""
     browser_language = "en-GB"
+
+    # What each language's bar says, line by line.
+    BAR = {
+        "en": ["Download a file", "No file saved yet.", "Download",
+               "In a private window the saved files vanish as soon as it is closed: download them first.",
+               "Upload a file", "to", "Upload", "Beam: counting many particles", "Full screen",
+               "Evaluation: tables and plots of the files",
+               "Accessibility statement · Privacy notice (both in German, as they are legal texts for German "
+               "public bodies)"],
+        "de": ["Datei herunterladen", "Noch keine Datei gesichert.", "Herunterladen",
+               "In einem privaten Fenster verschwinden die gesicherten Dateien, sobald es geschlossen wird: "
+               "vorher herunterladen.",
+               "Datei hochladen", "nach", "Hochladen", "Strahl: viele Teilchen zählen", "Vollbild",
+               "Auswertung: Tabellen und Bilder zu den Dateien",
+               "Erklärung zur Barrierefreiheit · Datenschutzhinweis"],
+    }
+    NAMES = {"en": ["Kernflug's screen", "Initial values", "Commands", "Keyboard", "Saved file",
+                    "File from the computer", "Full screen (F11)"],
+             "de": ["Bildschirm von Kernflug", "Ausgangswerte", "Befehle", "Tastatur", "Gesicherte Datei",
+                    "Datei vom Computer", "Vollbild (F11)"]}
+    UPLOAD_SLOT = {"en": "File 3 (empty)", "de": "Datei 3 (unbenutzt)"}
+
+    def assert_page_in(self, language):
+        self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), language)
+        lines = self.driver.find_element(By.ID, "bar").text.splitlines()
+        for line in self.BAR[language]:
+            self.assertIn(line, lines, "a line of the bar")
+        names = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('[aria-label], [title]'), "
+            "function (e) { return e.getAttribute('aria-label') || e.title; })")
+        for name in self.NAMES[language]:
+            self.assertIn(name, names)
+        self.assertIn(self.UPLOAD_SLOT[language], self.driver.find_element(By.ID, "upload-slot").text)
+        self.assertEqual(self.driver.execute_script("return Module.kfTest.untranslated()"), [],
+                         "texts of the page without a translation")
+        # The legal texts stay German in a page of any language.
+        self.assertEqual(self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('.notice-page'), function (e) { return e.lang; })"),
+            ["de", "de"])
 
     def test_browser_language_and_the_bars_choice(self):
         english, _ = headless_shots(script("shot first\n", INFO, "shot info\n"), args=("--sprache", "en"))
         german, _ = headless_shots(script("shot first\n"))
+        damaged = pathlib.Path(tempfile.mkdtemp(prefix="kf-web-damaged-")) / "kaputt.001"
+        damaged.write_bytes(b"\0" * 27)
         self.open_page()
         self.assert_screen(english["first"], "the first screen in English")
+        self.assert_page_in("en")
+        message = self.upload(damaged, 3)
+        for words in ("The file “kaputt.001” was not accepted", "27 bytes", "not a whole number of lines",
+                      "File 3 stays as it was."):
+            self.assertIn(words, message)
         self.click(*INFO)
         self.assert_screen(english["info"], "the info dialog in English")
         self.driver.find_element(By.CSS_SELECTOR, '#language a[hreflang="de"]').click()
         self.wait_for(lambda: "lang=de" in self.driver.current_url, "the German page")
         self.open_page(self.driver.current_url)
         self.assert_screen(german["first"], "the first screen in German")
+        self.assert_page_in("de")
         self.open_page(self.server.url)
         self.assert_screen(german["first"], "German again on the next visit")
+        self.assert_page_in("de")
+        self.assertIn("nicht übernommen", self.upload(damaged, 3))
+
+    def test_every_message_of_the_page_has_its_english(self):
+        """The messages the page's code can show are looked up in po/web,
+        each with its English; one of them shown in English."""
+        # Loaded first: what the browser's own start page asked for is then not counted as the page's.
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.WebAssembly;"})
+        self.load()
+        notice = self.driver.find_element(By.ID, "notice")
+        self.wait_for(notice.is_displayed, "the notice")
+
+        sys.path.insert(0, str(ROOT / "backends" / "web"))
+        from make_pages import po_entries
+        english = po_entries(ROOT / "po" / "web" / "en.po")
+        code = (ROOT / "backends" / "web" / "page.js").read_text(encoding="utf-8")
+        literal = r'"(?:[^"\\]|\\.)*"'
+        keys = [json.loads("[" + re.sub(r'"\s*\+\s*"', "", m) + "]")[0]
+                for m in re.findall(r"\btr\(\s*(" + literal + r"(?:\s*\+\s*" + literal + r")*)", code)]
+        for found in ("Bitte zuerst eine Datei wählen.", "Datei %s (unbenutzt)", "keine Antwort"):
+            self.assertIn(found, keys, "the page's messages found in page.js")
+        self.assertTrue(any(k.startswith("Kernflug findet") and k.endswith("den Treiber enthält.") for k in keys),
+                        "a message written over several lines found whole")
+        self.assertEqual([k for k in keys if k not in english], [], "messages without English in po/web/en.po")
+        if shutil.which("msgfmt"):
+            check = subprocess.run(["msgfmt", "--check", "--output-file=/dev/null", str(ROOT / "po" / "web" / "en.po")],
+                                   capture_output=True, text=True)
+            self.assertEqual(check.returncode, 0, check.stderr)
+        self.assertEqual(notice.text, english["Dieser Browser kann kein WebAssembly ausführen. Kernflug braucht "
+                                              "einen aktuellen Browser (Firefox, Chrome, Edge oder Safari)."])
 
 
 class Clicks(WebTest):
@@ -200,16 +282,6 @@ class Slots(WebTest):
         self.wait_for(downloaded.exists, "the download")
         self.assertEqual(downloaded.read_bytes(), desktop_bytes)
 
-    def upload(self, path, slot_number):
-        self.driver.find_element(By.ID, "upload-file").send_keys(str(path))
-        Select(self.driver.find_element(By.ID, "upload-slot")).select_by_value(str(slot_number))
-        self.driver.find_element(By.ID, "upload").click()
-        message = self.driver.find_element(By.ID, "message")
-        self.wait_for(lambda: message.text != "", "the upload's message")
-        text = message.text
-        self.driver.execute_script("document.getElementById('message').textContent = ''")
-        return text
-
     def test_uploads_checked_by_the_loader(self):
         folder = headless_run(script(START, DATEI, SICHERN, slot(2)))
         good = folder / "Kernflug.002"
@@ -262,6 +334,10 @@ class SingleFile(WebTest):
         shots, _ = headless_shots(script("shot first\n"))
         self.open_page((WEB_DIR / "kernflug.html").resolve().as_uri())
         self.assert_screen(shots["first"], "first screen of the one-file page")
+        # Its texts are inline too.
+        self.open_page((WEB_DIR / "kernflug.html").resolve().as_uri() + "?lang=en")
+        self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), "en")
+        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#bar h2").text, "Download a file")
 
 
 class StartFailures(WebTest):

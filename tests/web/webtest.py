@@ -21,6 +21,8 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.pointer_input import PointerInput
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import Select
 
 WEB_DIR = pathlib.Path(os.environ.get("KF_WEB_DIR", "build/web")).resolve()
 HEADLESS = str(pathlib.Path(os.environ.get("KF_HEADLESS_BIN", "build/default/kernflug-headless")).resolve())
@@ -243,6 +245,17 @@ class WebTest(unittest.TestCase):
     def keys(self, text):
         from selenium.webdriver.common.action_chains import ActionChains
         ActionChains(self.driver).send_keys(text).perform()
+
+    def upload(self, path, slot_number):
+        """Uploads the file into the slot through the bar; returns the bar's message."""
+        self.driver.find_element(By.ID, "upload-file").send_keys(str(path))
+        Select(self.driver.find_element(By.ID, "upload-slot")).select_by_value(str(slot_number))
+        self.driver.find_element(By.ID, "upload").click()
+        message = self.driver.find_element(By.ID, "message")
+        self.wait_for(lambda: message.text != "", "the upload's message")
+        text = message.text
+        self.driver.execute_script("document.getElementById('message').textContent = ''")
+        return text
 
     def waiting_for(self):
         return self.driver.execute_script("return Module.kfTest.waitingFor()")
