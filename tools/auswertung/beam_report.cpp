@@ -22,25 +22,23 @@ std::string format(const char* pattern, double value) {
     return buffer;
 }
 
-// German figures: decimal comma.
-std::string german(const char* pattern, double value) {
-    std::string text = format(pattern, value);
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text;
+// Figures with the decimal separator of t: German has the comma.
+std::string german(const char* pattern, double value, const ToolTexts& t = {}) {
+    return t.decimal(format(pattern, value));
 }
 
-std::string percent(double share) {
+std::string percent(double share, const ToolTexts& t = {}) {
     if (share == 0) return "0 %";
-    return german(share < 0.001 ? "%.4f %%" : "%.2f %%", 100 * share);
+    return german(share < 0.001 ? "%.4f %%" : "%.2f %%", 100 * share, t);
 }
 
 // Two significant digits without an exponent: 0,0048 and 0,000015.
-std::string degrees(double value) {
+std::string degrees(double value, const ToolTexts& t = {}) {
     if (!(value > 0)) return "0°";
     const int decimals = std::max(0, 1 - static_cast<int>(std::floor(std::log10(value))));
     char pattern[16];
     std::snprintf(pattern, sizeof pattern, "%%.%df", decimals);
-    return german(pattern, value) + "°";
+    return german(pattern, value, t) + "°";
 }
 
 double energyMeV(const BeamSetup& setup) { return setup.vx * energyFactor(setup.particle) / 10.0; }
@@ -173,39 +171,43 @@ const char* const thomsonOnlyForAlpha =
 
 }  // namespace
 
-std::string beamTitle(const BeamSetup& setup) {
-    return utf8FromCp437(setup.particle.name) + " an " + utf8FromCp437(setup.nucleus.name) +
-           ", vx = " + german("%g", setup.vx) + " % (E = " + german("%.3g", energyMeV(setup)) + " MeV), " +
-           format("%.0f", static_cast<double>(setup.particles)) + " Teilchen, Radius " + german("%g", setup.radiusFm) +
-           " fm, Saat " + format("%.0f", static_cast<double>(setup.seed));
+std::string beamTitle(const BeamSetup& setup, const ToolTexts& t) {
+    return t.tr("%s an %s, vx = %s % (E = %s MeV), %s Teilchen, Radius %s fm, Saat %s",
+                {t.name(setup.particle.name), t.name(setup.nucleus.name), german("%g", setup.vx, t),
+                 german("%.3g", energyMeV(setup), t), format("%.0f", static_cast<double>(setup.particles)),
+                 german("%g", setup.radiusFm, t), format("%.0f", static_cast<double>(setup.seed))});
 }
 
-void writeBeamTable(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts) {
-    out << "Strahl: " << beamTitle(setup) << '\n';
-    out << "Klasse/°      Kern   davon ungenau   Thomson\n";
+void writeBeamTable(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts, const ToolTexts& t) {
+    out << t.tr("Strahl: %s", {beamTitle(setup, t)}) << '\n';
+    // The heading's words end where the columns below end.
+    out << t.tr("Klasse/°      Kern   davon ungenau   Thomson") << '\n';
     for (int i = 0; i < beamClasses; ++i) {
         if (counts.nucleus[i] == 0 && counts.thomson[i] == 0) continue;
         char row[128];
         std::snprintf(row, sizeof row, "%5.1f–%-5.1f %8.0f %15.0f %9.0f\n", i * beamClassDeg, (i + 1) * beamClassDeg,
                       counts.nucleus[i], counts.imprecise[i], counts.thomson[i]);
-        std::string text = row;
-        std::replace(text.begin(), text.end(), '.', ',');
-        out << text;
+        out << t.decimal(row);
     }
-    out << "Teilchen: " << format("%.0f", counts.done);
-    if (counts.hitNucleus > 0) out << ", Kern getroffen: " << format("%.0f", counts.hitNucleus);
-    if (counts.bound > 0) out << ", gebunden: " << format("%.0f", counts.bound);
+    out << t.tr("Teilchen: %s", {format("%.0f", counts.done)});
+    if (counts.hitNucleus > 0) out << ", " << t.tr("Kern getroffen: %s", {format("%.0f", counts.hitNucleus)});
+    if (counts.bound > 0) out << ", " << t.tr("gebunden: %s", {format("%.0f", counts.bound)});
     out << '\n';
-    out << "über 90° gestreut: Kern " << percent(shareBeyond90(counts.nucleus, counts.done));
+    const std::string nucleusShare = percent(shareBeyond90(counts.nucleus, counts.done), t);
     if (!thomsonApplies(setup.particle)) {
-        out << "\n" << thomsonOnlyForAlpha << '\n';
+        out << t.tr("über 90° gestreut: Kern %s", {nucleusShare}) << '\n' << t.tr(thomsonOnlyForAlpha) << '\n';
         return;
     }
-    out << ", Thomson " << percent(shareBeyond90(counts.thomson, counts.done)) << '\n';
-    out << "Thomsons Atom (Radius " << german("%.0f", atomRadiusFm(setup.nucleus.z))
-        << " fm): größte Ablenkung im ganzen Atom "
-        << degrees(thomsonLargestDeg(setup.particle, setup.nucleus.z, energyMeV(setup), atomRadiusFm(setup.nucleus.z)))
-        << ", in diesem Strahl " << degrees(counts.thomsonLargestDeg) << ".\n";
+    out << t.tr("über 90° gestreut: Kern %s, Thomson %s",
+                {nucleusShare, percent(shareBeyond90(counts.thomson, counts.done), t)})
+        << '\n';
+    out << t.tr("Thomsons Atom (Radius %s fm): größte Ablenkung im ganzen Atom %s, in diesem Strahl %s.",
+                {german("%.0f", atomRadiusFm(setup.nucleus.z), t),
+                 degrees(thomsonLargestDeg(setup.particle, setup.nucleus.z, energyMeV(setup),
+                                           atomRadiusFm(setup.nucleus.z)),
+                         t),
+                 degrees(counts.thomsonLargestDeg, t)})
+        << '\n';
 }
 
 void writeBeamCsv(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts) {

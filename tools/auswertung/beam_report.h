@@ -9,9 +9,10 @@
 namespace kf {
 
 // "α-Teilchen an Gold, vx = 50 % (E = 9,5 MeV), 100000 Teilchen, Radius 231 fm, Saat 1913"
-std::string beamTitle(const BeamSetup& setup);
+// In the language of t; the chart and the page are German.
+std::string beamTitle(const BeamSetup& setup, const ToolTexts& t = {});
 
-void writeBeamTable(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts);
+void writeBeamTable(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts, const ToolTexts& t = {});
 // One row per 2.5-degree class: the counts of the nucleus, of them the
 // "ungenau" ones, and of Thomson's atom; comma separated, decimal point.
 // The Thomson column is empty for the electron (see thomsonApplies).
