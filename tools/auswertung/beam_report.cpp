@@ -147,7 +147,7 @@ std::string powerOfTen(int power) {
 
 double angleX(const Box& box, double deg) { return box.left + deg / 180.0 * (box.right - box.left); }
 
-void frame(Svg& svg, const Box& box, const LogAxis& axis, const std::string& yLabel) {
+void frame(Svg& svg, const Box& box, const LogAxis& axis, const std::string& yLabel, const ToolTexts& t) {
     svg.rect(box.left, box.top, box.right - box.left, box.bottom - box.top, "#f7f7f7");
     for (int p = axis.lowPower; p <= axis.highPower; ++p) {
         const double y = axis.y(box, std::pow(10.0, p));
@@ -161,7 +161,7 @@ void frame(Svg& svg, const Box& box, const LogAxis& axis, const std::string& yLa
     }
     svg.line(box.left, box.bottom, box.right, box.bottom, "#000000");
     svg.line(box.left, box.top, box.left, box.bottom, "#000000");
-    svg.text((box.left + box.right) / 2, box.bottom + 34, "Streuwinkel φ", "middle");
+    svg.text((box.left + box.right) / 2, box.bottom + 34, t.tr("Streuwinkel φ"), "middle");
     svg.text(box.left, box.top - 8, yLabel, "start", 12);
 }
 
@@ -218,9 +218,9 @@ void writeBeamCsv(std::ostream& out, const BeamSetup& setup, const BeamCounts& c
             << (thomsonApplies(setup.particle) ? format("%.0f", counts.thomson[i]) : "") << '\n';
 }
 
-std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
+std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts, const ToolTexts& t) {
     constexpr int width = 1000, height = 500;
-    const std::string title = "Strahl: " + beamTitle(setup);
+    const std::string title = t.tr("Strahl: %s", {beamTitle(setup, t)});
     Svg svg(width, height, title);
     svg.text(20, 24, title, "start", 14);
 
@@ -247,7 +247,7 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
     if (gm.lawFactor > 0) values.push_back(gm.lawFactor / sin4Half(10));
     const Box left{80, 70, 540, 390};
     const LogAxis axis = axisFor(values);
-    frame(svg, left, axis, "Teilchen je Raumwinkel (angepasst an Geiger und Marsden)");
+    frame(svg, left, axis, t.tr("Teilchen je Raumwinkel (angepasst an Geiger und Marsden)"), t);
     const double floorY = left.bottom;
     for (const Step& s : steps) {
         const double y = std::min(floorY, std::max(left.top, axis.y(left, s.value)));
@@ -262,19 +262,19 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
     }
     for (const GeigerMarsdenRow& row : gm.rows)
         svg.circle(angleX(left, row.measured.angleDeg), axis.y(left, row.measured.counts), 4, "#000000");
-    const std::string foilName = foil == Foil::gold ? "Gold" : "Silber";
+    const std::string foilName = t.name(nucleusTable(foil == Foil::gold ? 4 : 2).name);
     const double legendY = 445;
     svg.line(80, legendY - 4, 104, legendY - 4, "#1f5fbf", 3);
-    svg.text(110, legendY, "Programm (je 5°-Klasse)");
+    svg.text(110, legendY, t.tr("Programm (je 5°-Klasse)"));
     svg.line(290, legendY - 4, 314, legendY - 4, "#c0392b", 1.5);
     svg.text(320, legendY, "Rutherford 1/sin⁴(φ/2)");
     svg.circle(480, legendY - 4, 4, "#000000");
-    svg.text(490, legendY, "Geiger/Marsden 1913, " + foilName);
+    svg.text(490, legendY, t.tr("Geiger/Marsden 1913, %s", {foilName}));
     svg.text(80, legendY + 22,
-             "über 90° gestreut: " + percent(shareBeyond90(counts.nucleus, counts.done)) + " von " +
-                 format("%.0f", counts.done) + " Teilchen" +
-                 (counts.hitNucleus > 0 ? ", Kern getroffen: " + format("%.0f", counts.hitNucleus) : "") +
-                 (counts.bound > 0 ? ", gebunden: " + format("%.0f", counts.bound) : ""));
+             t.tr("über 90° gestreut: %s von %s Teilchen",
+                  {percent(shareBeyond90(counts.nucleus, counts.done), t), format("%.0f", counts.done)}) +
+                 (counts.hitNucleus > 0 ? ", " + t.tr("Kern getroffen: %s", {format("%.0f", counts.hitNucleus)}) : "") +
+                 (counts.bound > 0 ? ", " + t.tr("gebunden: %s", {format("%.0f", counts.bound)}) : ""));
 
     // Right: the counts per 10-degree class, the nucleus beside Thomson's atom.
     const Box right{690, 70, 970, 390};
@@ -288,7 +288,7 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
     countValues.insert(countValues.end(), thomson.begin(), thomson.end());
     countValues.push_back(1.0);
     const LogAxis countAxis = axisFor(countValues);
-    frame(svg, right, countAxis, "Teilchen je 10°-Klasse");
+    frame(svg, right, countAxis, t.tr("Teilchen je 10°-Klasse"), t);
     for (int i = 0; i < angleBins; ++i) {
         const double x = angleX(right, i * 10.0), w = angleX(right, 10.0) - right.left;
         if (nucleus[i] > 0) {
@@ -301,18 +301,19 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
         }
     }
     svg.rect(690, legendY - 11, 12, 12, "#1f5fbf");
-    svg.text(708, legendY, "Atomkern");
+    svg.text(708, legendY, t.tr("Atomkern"));
     const double radius = atomRadiusFm(setup.nucleus.z);
     if (!thomsonApplies(setup.particle)) {
-        svg.text(690, legendY + 22, "Thomsons Atom: nur für α-Teilchen");
+        svg.text(690, legendY + 22, t.tr("Thomsons Atom: nur für α-Teilchen"));
         return svg.finish();
     }
     svg.rect(800, legendY - 11, 12, 12, "#2e8b57");
-    svg.text(818, legendY, "Thomsons Atom");
-    svg.text(690, legendY + 22, "Thomson: über 90° gestreut " + percent(shareBeyond90(counts.thomson, counts.done)));
+    svg.text(818, legendY, t.tr("Thomsons Atom"));
+    svg.text(690, legendY + 22,
+             t.tr("Thomson: über 90° gestreut %s", {percent(shareBeyond90(counts.thomson, counts.done), t)}));
     svg.text(690, legendY + 42,
-             "größte Ablenkung im Atom " +
-                 degrees(thomsonLargestDeg(setup.particle, setup.nucleus.z, energyMeV(setup), radius)));
+             t.tr("größte Ablenkung im Atom %s",
+                  {degrees(thomsonLargestDeg(setup.particle, setup.nucleus.z, energyMeV(setup), radius), t)}));
     return svg.finish();
 }
 

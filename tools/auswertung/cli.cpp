@@ -680,7 +680,7 @@ int commandBeam(const ToolTexts& t, const std::vector<std::string>& argv, std::o
     const BeamCounts counts = runBeam(setup);
     if (svg) {
         std::ofstream file(*svg, std::ios::binary);
-        file << beamChartSvg(setup, counts);
+        file << beamChartSvg(setup, counts, t);
         if (!file.flush()) throw OutputFailed{t.tr("Das Bild %s konnte nicht geschrieben werden.", {quoted(t, *svg)})};
     }
     if (args.flag("csv"))

@@ -2,6 +2,8 @@
 // point, the figures are the German run's, the CSV is the same bytes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -128,6 +130,19 @@ TEST(English, CsvIsTheSameInEveryLanguage) {
         ASSERT_EQ(english.status, 0) << args[0] << english.err;
         EXPECT_EQ(english.out, german.out) << args[0];
         EXPECT_EQ(english.err, german.err) << args[0];
+    }
+}
+
+TEST(English, BeamChartInEnglish) {
+    test::Fixture folder(false);
+    for (const char* particle : {"alpha", "elektron"}) {
+        const test::RunResult english = runIn(
+            "en_US.UTF-8", {"strahl", "--teilchen", particle, "--anzahl", "1000", "--bild", "strahl.svg"}, folder);
+        ASSERT_EQ(english.status, 0) << english.err;
+        std::ifstream in(folder.path("strahl.svg"));
+        const std::string svg{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(svg.find("scattering angle φ"), std::string::npos);
+        EXPECT_EQ(germanWordsIn(svg), std::vector<std::string>{}) << particle;
     }
 }
 
