@@ -696,6 +696,7 @@ int commandPicture(const ToolTexts& t, const std::vector<std::string>& argv, std
                      "Es fehlen Angaben: kernflug-auswertung bild DATEI AUSGABE.png|.pdf|.svg [--ansicht oben|schraeg] "
                      "[--nur-feld] [--druck] [--skalierung N]");
     PictureOptions options;
+    options.texts = t;
     if (const auto name = args.value("ansicht")) {
         const std::string n = lowered(*name);
         if (n == "schraeg" || n == "schräg")
@@ -722,7 +723,7 @@ int commandPicture(const ToolTexts& t, const std::vector<std::string>& argv, std
         writePlotOrFail(writeVectorDrawing(output, device, file.records, options));
     } else if (!options.fieldOnly && !options.print && options.scale == 1) {
         // The screen exactly, as it has always been written.
-        const std::vector<std::uint8_t> pixels = renderLoadedDrawing(file.records, options.view);
+        const std::vector<std::uint8_t> pixels = renderLoadedDrawing(file.records, options.view, t.language);
         if (!writeIndexedPng(output, pixels.data(), screenWidth, screenHeight))
             throw OutputFailed{t.tr("Das Bild %s konnte nicht geschrieben werden.", {quoted(t, output)})};
     } else {

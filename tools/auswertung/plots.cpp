@@ -469,7 +469,7 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     pls.col0(screenColour(nucleus.colour));
     pls.fill(static_cast<PLINT>(cx.size()), cx.data(), cy.data());
     pls.schr(0, 0.9 * textScale);
-    pls.ptex(wx(400), wy(234 - nucleus.radius - 6), 1, 0, 0.5, "Kern");
+    pls.ptex(wx(400), wy(234 - nucleus.radius - 6), 1, 0, 0.5, options.texts.tr("Kern").c_str());
     if (print) {
         pls.col0(screenColour(0));
         pls.width(1.0);
@@ -511,7 +511,8 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
             const double x = std::clamp(wx(end.x), 8.0, fieldWidth - 8.0);
             const double y = std::clamp(wy(end.y), 6.0, fieldHeight - 10.0);
             pls.col0(screenColour(0));
-            const std::string label = std::to_string(line.number) + (line.imprecise ? " ungenau" : "");
+            const std::string label = line.imprecise ? options.texts.tr("%s ungenau", {std::to_string(line.number)})
+                                                     : std::to_string(line.number);
             pls.ptex(x, y, 1, 0, x > fieldWidth / 2 ? 1.0 : 0.0, label.c_str());
         }
     }
@@ -528,8 +529,9 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
         pls.line(2, tx, ty);
     }
     pls.ptex(x0 + 50, y0 + 7, 1, 0, 0.5, "100 fm");
-    pls.ptex(8, fieldHeight - 14, 1, 0, 0, "x: Stoßparameter p");
-    pls.ptex(8, fieldHeight - 26, 1, 0, 0, options.view == View::above ? "y: Flugrichtung" : "y: Flugrichtung, schräg");
+    pls.ptex(8, fieldHeight - 14, 1, 0, 0, options.texts.tr("x: Stoßparameter p").c_str());
+    pls.ptex(8, fieldHeight - 26, 1, 0, 0,
+             options.texts.tr(options.view == View::above ? "y: Flugrichtung" : "y: Flugrichtung, schräg").c_str());
 
     if (!print) return;
     // Ticks in fm from the centre of the nucleus: across the beam in both
@@ -539,8 +541,8 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     pls.wind(fieldLeft - 400.0, fieldLeft + fieldWidth - 400.0, 234.0 - bottom, 234.0 - fieldTop);
     pls.schr(0, textScale);
     pls.box("bcnst", 100, 2, options.view == View::above ? "bcnstv" : "bc", 100, 2);
-    pls.mtex("b", 2.6, 0.5, 0.5, "Stoßparameter in fm");
-    if (options.view == View::above) pls.mtex("l", 3.2, 0.5, 0.5, "Flugrichtung in fm");
+    pls.mtex("b", 2.6, 0.5, 0.5, options.texts.tr("Stoßparameter in fm").c_str());
+    if (options.view == View::above) pls.mtex("l", 3.2, 0.5, 0.5, options.texts.tr("Flugrichtung in fm").c_str());
     pls.wind(0, fieldWidth, 0, fieldHeight);
 
     // The legend: number, particle and impact parameter in the line's
@@ -549,8 +551,10 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     std::vector<PLINT> colours, styles;
     for (std::size_t i = 0; i < drawing.lines.size(); ++i) {
         const DrawnLine& line = drawing.lines[i];
-        texts.push_back(std::to_string(line.number) + "  " + utf8FromCp437(line.setup.particle.name) +
-                        ", p = " + germanNumber(line.setup.p, "%g") + " fm" + (line.imprecise ? ", ungenau" : ""));
+        const ToolTexts& t = options.texts;
+        texts.push_back(
+            t.tr(line.imprecise ? "%s  %s, p = %s fm, ungenau" : "%s  %s, p = %s fm",
+                 {std::to_string(line.number), t.name(line.setup.particle.name), t.number(line.setup.p, "%g")}));
         colours.push_back(screenColour(line.colour));
         styles.push_back(line.imprecise ? impreciseStyle : printStyle(i));
     }

@@ -2,8 +2,10 @@
 // point, the figures are the German run's, the CSV is the same bytes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -54,6 +56,11 @@ std::vector<std::string> figures(const std::string& text) {
 test::RunResult runIn(const char* lang, const std::vector<std::string>& args, const test::Fixture& folder) {
     return test::runProgram(KF_AUSWERTUNG_BIN, args, folder.dir(), 60,
                             {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", std::string("LANG=") + lang});
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 struct Case {
@@ -139,10 +146,26 @@ TEST(English, BeamChartInEnglish) {
         const test::RunResult english = runIn(
             "en_US.UTF-8", {"strahl", "--teilchen", particle, "--anzahl", "1000", "--bild", "strahl.svg"}, folder);
         ASSERT_EQ(english.status, 0) << english.err;
-        std::ifstream in(folder.path("strahl.svg"));
-        const std::string svg{std::istreambuf_iterator<char>(in), {}};
+        const std::string svg = fileText(folder.path("strahl.svg"));
         EXPECT_NE(svg.find("scattering angle φ"), std::string::npos);
         EXPECT_EQ(germanWordsIn(svg), std::vector<std::string>{}) << particle;
+    }
+}
+
+// The screen and the paper drawing carry the program's texts and the
+// tool's labels: English ones differ from the German, which stay as they were.
+TEST(English, PicturesInTheLanguageOfTheEnvironment) {
+    test::Fixture folder(false);
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--druck", "--nur-feld"}}) {
+        std::map<std::string, std::string> pictures;
+        for (const char* lang : {"en_US.UTF-8", "de_DE.UTF-8", "C"}) {
+            std::vector<std::string> args = {"bild", threeLines, "bild.png"};
+            args.insert(args.end(), options.begin(), options.end());
+            ASSERT_EQ(runIn(lang, args, folder).status, 0) << lang;
+            pictures[lang] = fileText(folder.path("bild.png"));
+        }
+        EXPECT_NE(pictures["en_US.UTF-8"], pictures["de_DE.UTF-8"]);
+        EXPECT_EQ(pictures["C"], pictures["de_DE.UTF-8"]);
     }
 }
 
