@@ -552,9 +552,10 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     for (std::size_t i = 0; i < drawing.lines.size(); ++i) {
         const DrawnLine& line = drawing.lines[i];
         const ToolTexts& t = options.texts;
-        texts.push_back(
-            t.tr(line.imprecise ? "%s  %s, p = %s fm, ungenau" : "%s  %s, p = %s fm",
-                 {std::to_string(line.number), t.name(line.setup.particle.name), t.number(line.setup.p, "%g")}));
+        // The screen's short name ("α particle"): the legend has the German one's room.
+        const std::string particle = utf8FromCp437(translate(t.language, utf8FromCp437(line.setup.particle.name)));
+        texts.push_back(t.tr(line.imprecise ? "%s  %s, p = %s fm, ungenau" : "%s  %s, p = %s fm",
+                             {std::to_string(line.number), particle, t.number(line.setup.p, "%g")}));
         colours.push_back(screenColour(line.colour));
         styles.push_back(line.imprecise ? impreciseStyle : printStyle(i));
     }
@@ -576,7 +577,7 @@ std::string writeVectorDrawing(const std::string& path, const char* device, cons
               marginRight = options.print ? legendWidth : 0, marginTop = options.print ? 8 : 0;
     const int width = fieldWidth + marginLeft + marginRight, height = fieldHeight + marginBottom + marginTop;
     return writePlot(
-        path, width, {},
+        path, width, options.texts,
         [&](plstream& pls) {
             pls.adv(0);
             drawField(pls, drawing, static_cast<PLFLT>(marginLeft) / width,
