@@ -169,6 +169,23 @@ TEST(English, PicturesInTheLanguageOfTheEnvironment) {
     }
 }
 
+// The English names are taken in every language, beside the German ones.
+TEST(English, EnglishNamesAsAliases) {
+    test::Fixture folder(false);
+    const auto series = [&](const char* particle, const char* nucleus) {
+        return runIn("de_DE.UTF-8",
+                     {"reihe", "--teilchen", particle, "--kern", nucleus, "--vx", "40", "--p", "0:20:20"}, folder);
+    };
+    for (const auto& [german, english] :
+         {std::pair{"Kupfer", "copper"}, {"Silber", "Silver"}, {"Platin", "PLATINUM"}}) {
+        const test::RunResult byGerman = series("elektron", german);
+        ASSERT_EQ(byGerman.status, 0) << byGerman.err;
+        EXPECT_EQ(series("electron", english).out, byGerman.out) << english;
+    }
+    const test::RunResult silver = runIn("en_US.UTF-8", {"geiger-marsden", "--kern", "silver", "--csv"}, folder);
+    EXPECT_EQ(silver.out, runIn("en_US.UTF-8", {"geiger-marsden", "--kern", "Silber", "--csv"}, folder).out);
+}
+
 // German is the default: for the C locale, for a language without a
 // translation, and where LANGUAGE puts it before English.
 TEST(English, GermanUnlessEnglishIsAskedFor) {
