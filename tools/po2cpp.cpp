@@ -1,8 +1,10 @@
 // Turns the translators' .po files into the program's translation table, so
 // that no gettext run-time is needed (the browser has none).
 //
-//     po2cpp OUT.cpp en=po/en.po [xx=po/xx.po ...]
+//     po2cpp OUT.cpp [--table NAME --header PATH] en=po/en.po [xx=po/xx.po ...]
 //
+// The program's table is translations() of core/texts.h; a tool with a
+// catalogue of its own names its function and the header declaring it.
 // Takes msgid/msgstr pairs with their C escapes; leaves out the header,
 // entries marked fuzzy and untranslated ones, which then stay German.
 #include <fstream>
@@ -87,14 +89,26 @@ std::string cLiteral(const std::string& s) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: po2cpp OUT.cpp LANG=FILE.po...\n";
+        std::cerr << "usage: po2cpp OUT.cpp [--table NAME --header PATH] LANG=FILE.po...\n";
         return 2;
+    }
+    std::string table = "translations";
+    std::string header = "core/texts.h";
+    int first = 2;
+    for (; first + 1 < argc; first += 2) {
+        const std::string option = argv[first];
+        if (option == "--table")
+            table = argv[first + 1];
+        else if (option == "--header")
+            header = argv[first + 1];
+        else
+            break;
     }
     std::ostringstream code;
     code << "// Made by po2cpp from the .po files; edit those, not this.\n"
-         << "#include \"core/texts.h\"\n\nnamespace kf {\n\nnamespace {\n";
+         << "#include \"" << header << "\"\n\nnamespace kf {\n\nnamespace {\n";
     std::vector<std::string> languages;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const std::string arg = argv[i];
         const std::size_t eq = arg.find('=');
         if (eq == std::string::npos) {
@@ -113,7 +127,7 @@ int main(int argc, char** argv) {
         if (pairs.empty()) code << "    {\"\", \"\"},\n";
         code << "};\n";
     }
-    code << "\n}  // namespace\n\nstd::span<const Translation> translations(Language language) {\n";
+    code << "\n}  // namespace\n\nstd::span<const Translation> " << table << "(Language language) {\n";
     for (const std::string& language : languages) {
         if (language == "en") code << "    if (language == Language::english) return enTexts;\n";
     }

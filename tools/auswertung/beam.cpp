@@ -27,25 +27,23 @@ double energyOf(const SimulationState& s, double k) {
     return (s.velAlong * s.velAlong + s.velAcross * s.velAcross) / 2.0 + k / std::hypot(s.posAlong, s.posAcross);
 }
 
-std::string numberText(double value) {
+std::string numberText(const ToolTexts& t, double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%g", value);
-    std::string text = buffer;
-    for (char& c : text)
-        if (c == '.') c = ',';
-    return text;
+    return t.decimal(buffer);
 }
 
 }  // namespace
 
-std::optional<std::string> beamSetupProblem(const BeamSetup& setup) {
+std::optional<std::string> beamSetupProblem(const BeamSetup& setup, const ToolTexts& t) {
     if (!(setup.particles >= beamMinParticles && setup.particles <= beamMaxParticles))
-        return "Die Anzahl der Teilchen muss zwischen 100 und 1.000.000 liegen.";
+        return t.tr("Die Anzahl der Teilchen muss zwischen 100 und 1.000.000 liegen.");
     if (!(setup.radiusFm > 0.0 && setup.radiusFm <= beamMaxRadiusFm))
-        return "Der Radius des Strahls muss größer als 0 und höchstens 231 fm sein (" + numberText(setup.radiusFm) +
-               " fm geht nicht).";
-    if (!(setup.vx >= 1.0 && setup.vx <= 100.0)) return "Die Geschwindigkeit vx muss zwischen 1 und 100 % liegen.";
-    if (setup.seed > beamMaxSeed) return "Die Saat muss eine ganze Zahl von 0 bis 4294967295 sein.";
+        return t.tr("Der Radius des Strahls muss größer als 0 und höchstens 231 fm sein (%s fm geht nicht).",
+                    {numberText(t, setup.radiusFm)});
+    if (!(setup.vx >= 1.0 && setup.vx <= 100.0))
+        return t.tr("Die Geschwindigkeit vx muss zwischen 1 und 100 % liegen.");
+    if (setup.seed > beamMaxSeed) return t.tr("Die Saat muss eine ganze Zahl von 0 bis 4294967295 sein.");
     return std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 #include "core/simulation_state.h"
 #include "platform/null_platform.h"
 #include "tools/auswertung/geiger_marsden.h"
+#include "tools/auswertung/tool_texts.h"
 
 namespace kf {
 
@@ -37,9 +38,9 @@ struct BeamSetup {
     std::uint64_t seed = beamDefaultSeed;
 };
 
-// Why a beam cannot be run, in German for the form and the terminal;
+// Why a beam cannot be run, in the language of t (German for the form);
 // empty when it can.
-std::optional<std::string> beamSetupProblem(const BeamSetup& setup);
+std::optional<std::string> beamSetupProblem(const BeamSetup& setup, const ToolTexts& t = {});
 
 // Particle `index` (0 .. particles - 1) of the beam: its distance from the
 // axis, uniform over the beam's area (R sqrt(u)), from a hash of the seed

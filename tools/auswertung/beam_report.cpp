@@ -22,25 +22,23 @@ std::string format(const char* pattern, double value) {
     return buffer;
 }
 
-// German figures: decimal comma.
-std::string german(const char* pattern, double value) {
-    std::string text = format(pattern, value);
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text;
+// Figures with the decimal separator of t: German has the comma.
+std::string german(const char* pattern, double value, const ToolTexts& t = {}) {
+    return t.decimal(format(pattern, value));
 }
 
-std::string percent(double share) {
+std::string percent(double share, const ToolTexts& t = {}) {
     if (share == 0) return "0 %";
-    return german(share < 0.001 ? "%.4f %%" : "%.2f %%", 100 * share);
+    return german(share < 0.001 ? "%.4f %%" : "%.2f %%", 100 * share, t);
 }
 
 // Two significant digits without an exponent: 0,0048 and 0,000015.
-std::string degrees(double value) {
+std::string degrees(double value, const ToolTexts& t = {}) {
     if (!(value > 0)) return "0°";
     const int decimals = std::max(0, 1 - static_cast<int>(std::floor(std::log10(value))));
     char pattern[16];
     std::snprintf(pattern, sizeof pattern, "%%.%df", decimals);
-    return german(pattern, value) + "°";
+    return german(pattern, value, t) + "°";
 }
 
 double energyMeV(const BeamSetup& setup) { return setup.vx * energyFactor(setup.particle) / 10.0; }
@@ -150,7 +148,7 @@ std::string powerOfTen(int power) {
 
 double angleX(const Box& box, double deg) { return box.left + deg / 180.0 * (box.right - box.left); }
 
-void frame(Svg& svg, const Box& box, const LogAxis& axis, const std::string& yLabel) {
+void frame(Svg& svg, const Box& box, const LogAxis& axis, const std::string& yLabel, const ToolTexts& t) {
     svg.rect(box.left, box.top, box.right - box.left, box.bottom - box.top, "#f7f7f7");
     for (int p = axis.lowPower; p <= axis.highPower; ++p) {
         const double y = axis.y(box, std::pow(10.0, p));
@@ -164,7 +162,7 @@ void frame(Svg& svg, const Box& box, const LogAxis& axis, const std::string& yLa
     }
     svg.line(box.left, box.bottom, box.right, box.bottom, "#000000");
     svg.line(box.left, box.top, box.left, box.bottom, "#000000");
-    svg.text((box.left + box.right) / 2, box.bottom + 34, "Streuwinkel φ", "middle");
+    svg.text((box.left + box.right) / 2, box.bottom + 34, t.tr("Streuwinkel φ"), "middle");
     svg.text(box.left, box.top - 8, yLabel, "start", 12);
 }
 
@@ -174,39 +172,43 @@ const char* const thomsonOnlyForAlpha =
 
 }  // namespace
 
-std::string beamTitle(const BeamSetup& setup) {
-    return utf8FromCp437(setup.particle.name) + " an " + utf8FromCp437(setup.nucleus.name) +
-           ", vx = " + german("%g", setup.vx) + " % (E = " + german("%.3g", energyMeV(setup)) + " MeV), " +
-           format("%.0f", static_cast<double>(setup.particles)) + " Teilchen, Radius " + german("%g", setup.radiusFm) +
-           " fm, Saat " + format("%.0f", static_cast<double>(setup.seed));
+std::string beamTitle(const BeamSetup& setup, const ToolTexts& t) {
+    return t.tr("%s an %s, vx = %s % (E = %s MeV), %s Teilchen, Radius %s fm, Saat %s",
+                {t.name(setup.particle.name), t.name(setup.nucleus.name), german("%g", setup.vx, t),
+                 german("%.3g", energyMeV(setup), t), format("%.0f", static_cast<double>(setup.particles)),
+                 german("%g", setup.radiusFm, t), format("%.0f", static_cast<double>(setup.seed))});
 }
 
-void writeBeamTable(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts) {
-    out << "Strahl: " << beamTitle(setup) << '\n';
-    out << "Klasse/°      Kern   davon ungenau   Thomson\n";
+void writeBeamTable(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts, const ToolTexts& t) {
+    out << t.tr("Strahl: %s", {beamTitle(setup, t)}) << '\n';
+    // The heading's words end where the columns below end.
+    out << t.tr("Klasse/°      Kern   davon ungenau   Thomson") << '\n';
     for (int i = 0; i < beamClasses; ++i) {
         if (counts.nucleus[i] == 0 && counts.thomson[i] == 0) continue;
         char row[128];
         std::snprintf(row, sizeof row, "%5.1f–%-5.1f %8.0f %15.0f %9.0f\n", i * beamClassDeg, (i + 1) * beamClassDeg,
                       counts.nucleus[i], counts.imprecise[i], counts.thomson[i]);
-        std::string text = row;
-        std::replace(text.begin(), text.end(), '.', ',');
-        out << text;
+        out << t.decimal(row);
     }
-    out << "Teilchen: " << format("%.0f", counts.done);
-    if (counts.hitNucleus > 0) out << ", Kern getroffen: " << format("%.0f", counts.hitNucleus);
-    if (counts.bound > 0) out << ", gebunden: " << format("%.0f", counts.bound);
+    out << t.tr("Teilchen: %s", {format("%.0f", counts.done)});
+    if (counts.hitNucleus > 0) out << ", " << t.tr("Kern getroffen: %s", {format("%.0f", counts.hitNucleus)});
+    if (counts.bound > 0) out << ", " << t.tr("gebunden: %s", {format("%.0f", counts.bound)});
     out << '\n';
-    out << "über 90° gestreut: Kern " << percent(shareBeyond90(counts.nucleus, counts.done));
+    const std::string nucleusShare = percent(shareBeyond90(counts.nucleus, counts.done), t);
     if (!thomsonApplies(setup.particle)) {
-        out << "\n" << thomsonOnlyForAlpha << '\n';
+        out << t.tr("über 90° gestreut: Kern %s", {nucleusShare}) << '\n' << t.tr(thomsonOnlyForAlpha) << '\n';
         return;
     }
-    out << ", Thomson " << percent(shareBeyond90(counts.thomson, counts.done)) << '\n';
-    out << "Thomsons Atom (Radius " << german("%.0f", atomRadiusFm(setup.nucleus.z))
-        << " fm): größte Ablenkung im ganzen Atom "
-        << degrees(thomsonLargestDeg(setup.particle, setup.nucleus.z, energyMeV(setup), atomRadiusFm(setup.nucleus.z)))
-        << ", in diesem Strahl " << degrees(counts.thomsonLargestDeg) << ".\n";
+    out << t.tr("über 90° gestreut: Kern %s, Thomson %s",
+                {nucleusShare, percent(shareBeyond90(counts.thomson, counts.done), t)})
+        << '\n';
+    out << t.tr("Thomsons Atom (Radius %s fm): größte Ablenkung im ganzen Atom %s, in diesem Strahl %s.",
+                {german("%.0f", atomRadiusFm(setup.nucleus.z), t),
+                 degrees(thomsonLargestDeg(setup.particle, setup.nucleus.z, energyMeV(setup),
+                                           atomRadiusFm(setup.nucleus.z)),
+                         t),
+                 degrees(counts.thomsonLargestDeg, t)})
+        << '\n';
 }
 
 void writeBeamCsv(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts) {
@@ -217,22 +219,26 @@ void writeBeamCsv(std::ostream& out, const BeamSetup& setup, const BeamCounts& c
             << (thomsonApplies(setup.particle) ? format("%.0f", counts.thomson[i]) : "") << '\n';
 }
 
-std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
+std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts, const ToolTexts& t) {
     constexpr int width = 1000, height = 500;
-    const std::string title = "Strahl: " + beamTitle(setup);
+    const std::string title = t.tr("Strahl: %s", {beamTitle(setup, t)});
     const Foil foil = beamFoil(setup.nucleus);
-    const std::string foilName = foil == Foil::gold ? "Gold" : "Silber";
+    const std::string foilName = t.name(nucleusTable(foil == Foil::gold ? 4 : 2).name);
     // What a screen reader says of the picture beside its title.
+    const std::string nucleusShare = percent(shareBeyond90(counts.nucleus, counts.done), t);
     const std::string description =
-        "Links die Teilchen je Raumwinkel über dem Streuwinkel φ neben Rutherfords 1/sin⁴(φ/2) und der Zählung von "
-        "Geiger und Marsden 1913 (" +
-        foilName + "), rechts die Teilchen je 10°-Klasse" +
-        (thomsonApplies(setup.particle) ? ", Atomkern neben Thomsons Atom" : "") +
-        ". Über 90° gestreut: " + percent(shareBeyond90(counts.nucleus, counts.done)) + " von " +
-        format("%.0f", counts.done) + " Teilchen" +
-        (thomsonApplies(setup.particle) ? ", in Thomsons Atom " + percent(shareBeyond90(counts.thomson, counts.done))
-                                        : "") +
-        ".";
+        thomsonApplies(setup.particle)
+            ? t.tr(
+                  "Links die Teilchen je Raumwinkel über dem Streuwinkel φ neben Rutherfords 1/sin⁴(φ/2) und der "
+                  "Zählung von Geiger und Marsden 1913 (%s), rechts die Teilchen je 10°-Klasse, Atomkern neben "
+                  "Thomsons Atom. Über 90° gestreut: %s von %s Teilchen, in Thomsons Atom %s.",
+                  {foilName, nucleusShare, format("%.0f", counts.done),
+                   percent(shareBeyond90(counts.thomson, counts.done), t)})
+            : t.tr(
+                  "Links die Teilchen je Raumwinkel über dem Streuwinkel φ neben Rutherfords 1/sin⁴(φ/2) und der "
+                  "Zählung von Geiger und Marsden 1913 (%s), rechts die Teilchen je 10°-Klasse. Über 90° gestreut: "
+                  "%s von %s Teilchen.",
+                  {foilName, nucleusShare, format("%.0f", counts.done)});
     Svg svg(width, height, title, description);
     svg.text(20, 24, title, "start", 14);
 
@@ -258,7 +264,7 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
     if (gm.lawFactor > 0) values.push_back(gm.lawFactor / sin4Half(10));
     const Box left{80, 70, 540, 390};
     const LogAxis axis = axisFor(values);
-    frame(svg, left, axis, "Teilchen je Raumwinkel (angepasst an Geiger und Marsden)");
+    frame(svg, left, axis, t.tr("Teilchen je Raumwinkel (angepasst an Geiger und Marsden)"), t);
     const double floorY = left.bottom;
     for (const Step& s : steps) {
         const double y = std::min(floorY, std::max(left.top, axis.y(left, s.value)));
@@ -275,16 +281,16 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
         svg.circle(angleX(left, row.measured.angleDeg), axis.y(left, row.measured.counts), 4, "#000000");
     const double legendY = 445;
     svg.line(80, legendY - 4, 104, legendY - 4, "#1f5fbf", 3);
-    svg.text(110, legendY, "Programm (je 5°-Klasse)");
+    svg.text(110, legendY, t.tr("Programm (je 5°-Klasse)"));
     svg.line(290, legendY - 4, 314, legendY - 4, "#c0392b", 1.5);
     svg.text(320, legendY, "Rutherford 1/sin⁴(φ/2)");
     svg.circle(480, legendY - 4, 4, "#000000");
-    svg.text(490, legendY, "Geiger/Marsden 1913, " + foilName);
+    svg.text(490, legendY, t.tr("Geiger/Marsden 1913, %s", {foilName}));
     svg.text(80, legendY + 22,
-             "über 90° gestreut: " + percent(shareBeyond90(counts.nucleus, counts.done)) + " von " +
-                 format("%.0f", counts.done) + " Teilchen" +
-                 (counts.hitNucleus > 0 ? ", Kern getroffen: " + format("%.0f", counts.hitNucleus) : "") +
-                 (counts.bound > 0 ? ", gebunden: " + format("%.0f", counts.bound) : ""));
+             t.tr("über 90° gestreut: %s von %s Teilchen",
+                  {percent(shareBeyond90(counts.nucleus, counts.done), t), format("%.0f", counts.done)}) +
+                 (counts.hitNucleus > 0 ? ", " + t.tr("Kern getroffen: %s", {format("%.0f", counts.hitNucleus)}) : "") +
+                 (counts.bound > 0 ? ", " + t.tr("gebunden: %s", {format("%.0f", counts.bound)}) : ""));
 
     // Right: the counts per 10-degree class, the nucleus beside Thomson's atom.
     const Box right{690, 70, 970, 390};
@@ -298,7 +304,7 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
     countValues.insert(countValues.end(), thomson.begin(), thomson.end());
     countValues.push_back(1.0);
     const LogAxis countAxis = axisFor(countValues);
-    frame(svg, right, countAxis, "Teilchen je 10°-Klasse");
+    frame(svg, right, countAxis, t.tr("Teilchen je 10°-Klasse"), t);
     for (int i = 0; i < angleBins; ++i) {
         const double x = angleX(right, i * 10.0), w = angleX(right, 10.0) - right.left;
         if (nucleus[i] > 0) {
@@ -311,18 +317,19 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts) {
         }
     }
     svg.rect(690, legendY - 11, 12, 12, "#1f5fbf");
-    svg.text(708, legendY, "Atomkern");
+    svg.text(708, legendY, t.tr("Atomkern"));
     const double radius = atomRadiusFm(setup.nucleus.z);
     if (!thomsonApplies(setup.particle)) {
-        svg.text(690, legendY + 22, "Thomsons Atom: nur für α-Teilchen");
+        svg.text(690, legendY + 22, t.tr("Thomsons Atom: nur für α-Teilchen"));
         return svg.finish();
     }
     svg.rect(800, legendY - 11, 12, 12, "#2e8b57");
-    svg.text(818, legendY, "Thomsons Atom");
-    svg.text(690, legendY + 22, "Thomson: über 90° gestreut " + percent(shareBeyond90(counts.thomson, counts.done)));
+    svg.text(818, legendY, t.tr("Thomsons Atom"));
+    svg.text(690, legendY + 22,
+             t.tr("Thomson: über 90° gestreut %s", {percent(shareBeyond90(counts.thomson, counts.done), t)}));
     svg.text(690, legendY + 42,
-             "größte Ablenkung im Atom " +
-                 degrees(thomsonLargestDeg(setup.particle, setup.nucleus.z, energyMeV(setup), radius)));
+             t.tr("größte Ablenkung im Atom %s",
+                  {degrees(thomsonLargestDeg(setup.particle, setup.nucleus.z, energyMeV(setup), radius), t)}));
     return svg.finish();
 }
 

@@ -9,9 +9,10 @@
 namespace kf {
 
 // "α-Teilchen an Gold, vx = 50 % (E = 9,5 MeV), 100000 Teilchen, Radius 231 fm, Saat 1913"
-std::string beamTitle(const BeamSetup& setup);
+// In the language of t; the page's are German.
+std::string beamTitle(const BeamSetup& setup, const ToolTexts& t = {});
 
-void writeBeamTable(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts);
+void writeBeamTable(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts, const ToolTexts& t = {});
 // One row per 2.5-degree class: the counts of the nucleus, of them the
 // "ungenau" ones, and of Thomson's atom; comma separated, decimal point.
 // The Thomson column is empty for the electron (see thomsonApplies).
@@ -22,6 +23,6 @@ void writeBeamCsv(std::ostream& out, const BeamSetup& setup, const BeamCounts& c
 // and the counts of the nucleus and of Thomson's atom per 10-degree
 // class. Presentation attributes only (no style attribute or element), so
 // that a page whose policy forbids inline styles shows it.
-std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts);
+std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts, const ToolTexts& t = {});
 
 }  // namespace kf

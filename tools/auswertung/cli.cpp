@@ -30,6 +30,7 @@
 #include "tools/auswertung/picture.h"
 #include "tools/auswertung/plots.h"
 #include "tools/auswertung/report.h"
+#include "tools/auswertung/tool_texts.h"
 
 namespace kf {
 
@@ -122,7 +123,7 @@ struct OutputFailed {
     std::string message;
 };
 
-std::string quoted(const std::string& text) { return "»" + text + "«"; }
+std::string quoted(const ToolTexts& t, const std::string& text) { return t.tr("»%s«", {text}); }
 
 struct Arguments {
     std::vector<std::string> positional;
@@ -134,9 +135,9 @@ struct Arguments {
         if (it == values.end()) return std::nullopt;
         return it->second;
     }
-    const std::string& required(const std::string& name) const {
+    const std::string& required(const ToolTexts& t, const std::string& name) const {
         const auto it = values.find(name);
-        if (it == values.end()) throw BadInput{"Die Option --" + name + " fehlt."};
+        if (it == values.end()) throw BadInput{t.tr("Die Option --%s fehlt.", {name})};
         return it->second;
     }
     bool flag(const std::string& name) const { return flags.count(name) > 0; }
@@ -147,7 +148,8 @@ struct Options {
     std::set<std::string> flags;
 };
 
-Arguments parseArguments(const std::vector<std::string>& args, std::size_t first, const Options& options) {
+Arguments parseArguments(const ToolTexts& t, const std::vector<std::string>& args, std::size_t first,
+                         const Options& options) {
     Arguments parsed;
     for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -162,24 +164,25 @@ Arguments parseArguments(const std::vector<std::string>& args, std::size_t first
             name.erase(eq);
         }
         if (options.flags.count(name)) {
-            if (value) throw BadInput{"Die Option --" + name + " nimmt keinen Wert."};
+            if (value) throw BadInput{t.tr("Die Option --%s nimmt keinen Wert.", {name})};
             parsed.flags.insert(name);
             continue;
         }
-        if (!options.withValue.count(name)) throw BadInput{"Unbekannte Option " + quoted(arg) + "."};
+        if (!options.withValue.count(name)) throw BadInput{t.tr("Unbekannte Option %s.", {quoted(t, arg)})};
         if (!value) {
-            if (i + 1 >= args.size()) throw BadInput{"Die Option --" + name + " braucht einen Wert."};
+            if (i + 1 >= args.size()) throw BadInput{t.tr("Die Option --%s braucht einen Wert.", {name})};
             value = args[++i];
         }
-        if (parsed.values.count(name)) throw BadInput{"Die Option --" + name + " ist doppelt angegeben."};
+        if (parsed.values.count(name)) throw BadInput{t.tr("Die Option --%s ist doppelt angegeben.", {name})};
         parsed.values[name] = *value;
     }
     return parsed;
 }
 
-void expectPositional(const Arguments& args, std::size_t count, const char* missing) {
-    if (args.positional.size() < count) throw BadInput{missing};
-    if (args.positional.size() > count) throw BadInput{"Überzählige Angabe " + quoted(args.positional[count]) + "."};
+void expectPositional(const ToolTexts& t, const Arguments& args, std::size_t count, const char* missing) {
+    if (args.positional.size() < count) throw BadInput{t.tr(missing)};
+    if (args.positional.size() > count)
+        throw BadInput{t.tr("Überzählige Angabe %s.", {quoted(t, args.positional[count])})};
 }
 
 // Accepts a decimal comma as well: the numbers of German worksheets have one.
@@ -204,30 +207,37 @@ std::string lowered(std::string text) {
     return text;
 }
 
-ParticleType parseParticle(const std::string& text) {
+// The names stay German in every language; the English ones are taken as
+// well, since an English reader types them.
+ParticleType parseParticle(const ToolTexts& t, const std::string& text) {
     const std::string name = lowered(text);
     if (name == "alpha") return particleTable(2);
-    if (name == "elektron") return particleTable(1);
-    throw BadInput{"--teilchen: " + quoted(text) + " ist kein Teilchen (alpha oder elektron)."};
+    if (name == "elektron" || name == "electron") return particleTable(1);
+    throw BadInput{t.tr("--teilchen: %s ist kein Teilchen (alpha oder elektron).", {quoted(t, text)})};
 }
 
-NucleusType parseNucleus(const std::string& text) {
-    for (int i = 1; i <= 4; ++i)
-        if (lowered(utf8FromCp437(nucleusTable(i).name)) == lowered(text)) return nucleusTable(i);
-    throw BadInput{"--kern: " + quoted(text) + " ist kein Kern (Kupfer, Silber, Platin oder Gold)."};
+NucleusType parseNucleus(const ToolTexts& t, const std::string& text) {
+    for (int i = 1; i <= nucleusCount; ++i) {
+        const std::string german = utf8FromCp437(nucleusTable(i).name);
+        if (lowered(german) == lowered(text) ||
+            lowered(utf8FromCp437(translate(Language::english, german))) == lowered(text))
+            return nucleusTable(i);
+    }
+    throw BadInput{t.tr("--kern: %s ist kein Kern (Kupfer, Silber, Platin oder Gold).", {quoted(t, text)})};
 }
 
 // The range the parameter dialog accepts.
-double parseVx(const std::string& text) {
+double parseVx(const ToolTexts& t, const std::string& text) {
     const auto vx = parseNumber(text);
     if (!vx || *vx < 1.0 || *vx > 100.0)
-        throw BadInput{"--vx: " + quoted(text) + " ist keine Zahl von 1 bis 100 (Prozent von 3,0E7 m/s)."};
+        throw BadInput{t.tr("--vx: %s ist keine Zahl von 1 bis 100 (Prozent von 3,0E7 m/s).", {quoted(t, text)})};
     return *vx;
 }
 
-std::vector<double> parsePRange(const std::string& text) {
-    const BadInput bad{"--p: " + quoted(text) +
-                       " ist kein Bereich VON:BIS:SCHRITT in fm mit -231 <= VON <= BIS <= 231 und SCHRITT > 0."};
+std::vector<double> parsePRange(const ToolTexts& t, const std::string& text) {
+    const BadInput bad{
+        t.tr("--p: %s ist kein Bereich VON:BIS:SCHRITT in fm mit -231 <= VON <= BIS <= 231 und SCHRITT > 0.",
+             {quoted(t, text)})};
     const std::size_t a = text.find(':');
     const std::size_t b = a == std::string::npos ? a : text.find(':', a + 1);
     if (b == std::string::npos) throw bad;
@@ -239,17 +249,17 @@ std::vector<double> parsePRange(const std::string& text) {
     // exactly in binary.
     const double count = std::floor((*to - *from) / *step * (1 + 1e-12) + 1e-9) + 1;
     if (count > static_cast<double>(maxSeriesLines))
-        throw BadInput{"--p: " + quoted(text) + " ergibt mehr als " + std::to_string(maxSeriesLines) + " Linien."};
+        throw BadInput{t.tr("--p: %s ergibt mehr als %s Linien.", {quoted(t, text), std::to_string(maxSeriesLines)})};
     std::vector<double> values;
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
         values.push_back(std::min(*to, *from + i * *step));
     return values;
 }
 
-std::string checkedPngPath(const Arguments& args) {
+std::string checkedPngPath(const ToolTexts& t, const Arguments& args) {
     const auto path = args.value("bild");
     if (!path) return {};
-    if (path->empty()) throw BadInput{"--bild: der Dateiname fehlt."};
+    if (path->empty()) throw BadInput{t.tr("--bild: der Dateiname fehlt.")};
     return *path;
 }
 
@@ -276,13 +286,13 @@ private:
     FileSystem& files_;
 };
 
-std::string reasonOf(int error) {
+std::string reasonOf(const ToolTexts& t, int error) {
     switch (error) {
-        case ENOENT: return "sie existiert nicht";
+        case ENOENT: return t.tr("sie existiert nicht");
         case EACCES:
-        case EPERM: return "kein Leserecht";
-        case EISDIR: return "das ist ein Ordner";
-        case 0: return "sie endet vorzeitig";
+        case EPERM: return t.tr("kein Leserecht");
+        case EISDIR: return t.tr("das ist ein Ordner");
+        case 0: return t.tr("sie endet vorzeitig");
         default: return std::strerror(error);
     }
 }
@@ -292,54 +302,61 @@ struct LoadedFile {
     std::size_t recordsInFile = 0;
 };
 
-LoadedFile loadFile(FileSystem& files, const std::string& path) {
+LoadedFile loadFile(const ToolTexts& t, FileSystem& files, const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        throw BadInput{"Die Datei " + quoted(path) + " kann nicht gelesen werden: das ist ein Ordner."};
+        throw BadInput{t.tr("Die Datei %s kann nicht gelesen werden: das ist ein Ordner.", {quoted(t, path)})};
     ReadOnlyFiles readOnly(files);
     LoadResult result = loadSlotFile(readOnly, path);
     switch (result.status) {
         case LoadStatus::ok: return {std::move(result.records), result.recordsInFile};
         case LoadStatus::notOpened:
-            throw BadInput{"Die Datei " + quoted(path) + " kann nicht geöffnet werden: " + reasonOf(result.error) +
-                           "."};
+            throw BadInput{
+                t.tr("Die Datei %s kann nicht geöffnet werden: %s.", {quoted(t, path), reasonOf(t, result.error)})};
         case LoadStatus::damaged:
-            throw BadInput{"Die Datei " + quoted(path) +
-                           " ist beschädigt: ihre Länge ist kein Vielfaches von 26 Byte (einer Linie)."};
+            throw BadInput{
+                t.tr("Die Datei %s ist beschädigt: ihre Länge ist kein Vielfaches von 26 Byte (einer Linie).",
+                     {quoted(t, path)})};
         case LoadStatus::readError: break;
     }
-    throw BadInput{"Die Datei " + quoted(path) + " konnte nicht ganz gelesen werden: " + reasonOf(result.error) + "."};
+    throw BadInput{
+        t.tr("Die Datei %s konnte nicht ganz gelesen werden: %s.", {quoted(t, path), reasonOf(t, result.error)})};
 }
 
-void warnAboutLongFile(const LoadedFile& file, const std::string& path, std::ostream& err) {
+void warnAboutLongFile(const ToolTexts& t, const LoadedFile& file, const std::string& path, std::ostream& err) {
     if (file.recordsInFile > file.records.size())
-        err << "Hinweis: " << quoted(path) << " enthält " << file.recordsInFile
-            << " Linien; Kernflug lädt nur die ersten " << file.records.size() << ".\n";
+        err << t.tr("Hinweis: %s enthält %s Linien; Kernflug lädt nur die ersten %s.",
+                    {quoted(t, path), std::to_string(file.recordsInFile), std::to_string(file.records.size())})
+            << '\n';
 }
 
 // Values the program never writes itself, but loads all the same: the tool
 // shows them as they are and says so, instead of refusing the file.
-void warnAboutStrangeValues(const LoadedFile& file, const std::vector<TableRow>& rows, const std::string& path,
-                            std::ostream& err) {
+void warnAboutStrangeValues(const ToolTexts& t, const LoadedFile& file, const std::vector<TableRow>& rows,
+                            const std::string& path, std::ostream& err) {
     if (!file.records.empty() && !nucleusForZ(file.records.front().z))
-        err << "Hinweis: " << quoted(path) << " nennt den Kern Z = " << int{file.records.front().z}
-            << ", den Kernflug nicht kennt (29, 47, 78 oder 79); Kernflug rechnet mit dieser Kernladung, "
-               "zeichnet den Kern aber wie Gold. Die realen Werte fehlen (—).\n";
+        err << t.tr(
+                   "Hinweis: %s nennt den Kern Z = %s, den Kernflug nicht kennt (29, 47, 78 oder 79); Kernflug "
+                   "rechnet mit dieser Kernladung, zeichnet den Kern aber wie Gold. Die realen Werte fehlen (—).",
+                   {quoted(t, path), std::to_string(int{file.records.front().z})})
+            << '\n';
     // Files put end to end (cat a b > c) keep every record's own Z, but
     // the program takes the nucleus of the first for all of them.
     for (const LineRecord& r : file.records)
         if (r.z != file.records.front().z && r.vx != 0.0) {
-            err << "Hinweis: " << quoted(path)
-                << " enthält Linien für verschiedene Kerne (Z = " << int{file.records.front().z}
-                << " und Z = " << int{r.z}
-                << "); Kernflug nimmt den Kern aus der ersten Linie und zeigt alle Linien an diesem Kern, so auch "
-                   "diese Tabelle. Dateien nicht aneinanderhängen, sondern einzeln angeben.\n";
+            err << t.tr(
+                       "Hinweis: %s enthält Linien für verschiedene Kerne (Z = %s und Z = %s); Kernflug nimmt den "
+                       "Kern aus der ersten Linie und zeigt alle Linien an diesem Kern, so auch diese Tabelle. "
+                       "Dateien nicht aneinanderhängen, sondern einzeln angeben.",
+                       {quoted(t, path), std::to_string(int{file.records.front().z}), std::to_string(int{r.z})})
+                << '\n';
             break;
         }
     for (const TableRow& row : rows)
         if (hasNonFinite(row))
-            err << "Hinweis: Linie " << row.number
-                << " ergibt Werte, die keine endlichen Zahlen sind; sie stehen als —.\n";
+            err << t.tr("Hinweis: Linie %s ergibt Werte, die keine endlichen Zahlen sind; sie stehen als —.",
+                        {std::to_string(row.number)})
+                << '\n';
 }
 
 struct FileLines {
@@ -350,16 +367,17 @@ struct FileLines {
 
 // Several files, as from the computers of a class: each keeps the nucleus
 // of its own first record.
-std::vector<FileLines> loadFiles(FileSystem& files, const std::vector<std::string>& paths, std::ostream& err) {
+std::vector<FileLines> loadFiles(const ToolTexts& t, FileSystem& files, const std::vector<std::string>& paths,
+                                 std::ostream& err) {
     std::vector<FileLines> loaded;
     for (const std::string& path : paths) {
-        FileLines f{path, loadFile(files, path), {}};
+        FileLines f{path, loadFile(t, files, path), {}};
         f.rows = rowsOfRecords(f.file.records);
         loaded.push_back(std::move(f));
     }
     for (const FileLines& f : loaded) {
-        warnAboutLongFile(f.file, f.path, err);
-        warnAboutStrangeValues(f.file, f.rows, f.path, err);
+        warnAboutLongFile(t, f.file, f.path, err);
+        warnAboutStrangeValues(t, f.file, f.rows, f.path, err);
     }
     return loaded;
 }
@@ -380,26 +398,32 @@ std::vector<int> lineColours(const NucleusType& nucleus, std::size_t count) {
     return colours;
 }
 
-std::string beamTitle(const char* what, const ParticleType& particle, const NucleusType& nucleus, double vx) {
-    char energy[64];
-    std::snprintf(energy, sizeof energy, "vx = %g %% (E = %.3f MeV)", vx, vx * energyFactor(particle) / 10.0);
-    return std::string(what) + ": " + utf8FromCp437(particle.name) + " an " + utf8FromCp437(nucleus.name) + ", " +
-           withDecimalComma(energy);
+// `sentence` is the plot's title with the particle, the nucleus, vx and E.
+std::string beamTitle(const ToolTexts& t, const char* sentence, const ParticleType& particle,
+                      const NucleusType& nucleus, double vx) {
+    char energy[32];
+    std::snprintf(energy, sizeof energy, "%.3f", vx * energyFactor(particle) / 10.0);
+    return t.tr(sentence, {t.name(particle.name), t.name(nucleus.name), t.decimal(fixedText(vx)), t.decimal(energy)});
 }
+
+const char* const anglesTitle = "Streuwinkel: %s an %s, vx = %s % (E = %s MeV)";
+const char* const scatteringTitle = "Streuung: %s an %s, vx = %s % (E = %s MeV)";
 
 void writePlotOrFail(const std::string& message) {
     if (!message.empty()) throw OutputFailed{message};
 }
 
-int commandTable(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err, FileSystem& files) {
-    const Arguments args = parseArguments(argv, 1, {{}, {"csv"}});
-    if (args.positional.empty()) throw BadInput{"Es fehlt die Datei: kernflug-auswertung tabelle DATEI... [--csv]"};
-    std::vector<FileLines> loaded = loadFiles(files, args.positional, err);
+int commandTable(const ToolTexts& t, const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
+                 FileSystem& files) {
+    const Arguments args = parseArguments(t, argv, 1, {{}, {"csv"}});
+    if (args.positional.empty())
+        throw BadInput{t.tr("Es fehlt die Datei: kernflug-auswertung tabelle DATEI... [--csv]")};
+    std::vector<FileLines> loaded = loadFiles(t, files, args.positional, err);
     if (loaded.size() == 1) {
         if (args.flag("csv"))
             writeLineCsv(out, loaded[0].rows);
         else
-            writeLineTable(out, loaded[0].rows);
+            writeLineTable(out, loaded[0].rows, t);
         return exitDone;
     }
     // Several computers of a class: one table each in the text, one CSV
@@ -415,60 +439,62 @@ int commandTable(const std::vector<std::string>& argv, std::ostream& out, std::o
         return exitDone;
     }
     for (std::size_t i = 0; i < loaded.size(); ++i) {
-        out << (i ? "\n" : "") << "Datei " << quoted(loaded[i].path) << ":\n";
-        writeLineTable(out, loaded[i].rows);
+        out << (i ? "\n" : "") << t.tr("Datei %s:", {quoted(t, loaded[i].path)}) << '\n';
+        writeLineTable(out, loaded[i].rows, t);
     }
     return exitDone;
 }
 
 // The lines of several files as one series over p: they must share
 // particle, nucleus and vx, or the curve would join different physics.
-int seriesOfFiles(const Arguments& args, std::ostream& out, std::ostream& err, FileSystem& files) {
+int seriesOfFiles(const ToolTexts& t, const Arguments& args, std::ostream& out, std::ostream& err, FileSystem& files) {
     for (const char* option : {"teilchen", "kern", "vx", "p"})
         if (args.value(option))
-            throw BadInput{std::string("--") + option +
-                           " gilt nicht mit Dateien: die Linien bringen Teilchen, Kern, vx und p selbst mit."};
-    const std::string png = checkedPngPath(args);
+            throw BadInput{
+                t.tr("--%s gilt nicht mit Dateien: die Linien bringen Teilchen, Kern, vx und p selbst mit.", {option})};
+    const std::string png = checkedPngPath(t, args);
     std::vector<TableRow> rows;
-    for (FileLines& f : loadFiles(files, args.positional, err))
+    for (FileLines& f : loadFiles(t, files, args.positional, err))
         for (TableRow& row : f.rows)
             if (row.evaluation) {
                 row.file = args.positional.size() > 1 ? f.path : "";
                 rows.push_back(std::move(row));
             }
-    if (rows.empty()) throw BadInput{"Die Dateien enthalten keine gezeichnete Linie."};
+    if (rows.empty()) throw BadInput{t.tr("Die Dateien enthalten keine gezeichnete Linie.")};
     const LineSetup& first = rows.front().setup;
     for (const TableRow& row : rows)
         if (row.setup.particle.charge != first.particle.charge || row.setup.nucleus.z != first.nucleus.z ||
             row.setup.vx != first.vx)
-            throw BadInput{"Die Linien gehören nicht zu einer Reihe: " + utf8FromCp437(first.particle.name) + " an " +
-                           utf8FromCp437(first.nucleus.name) + " mit vx " + withDecimalComma(fixedText(first.vx)) +
-                           " %, aber auch " + utf8FromCp437(row.setup.particle.name) + " an " +
-                           utf8FromCp437(row.setup.nucleus.name) + " mit vx " +
-                           withDecimalComma(fixedText(row.setup.vx)) +
-                           " %. Für verschiedene Kerne, Teilchen oder vx: eine Reihe je Gruppe von Dateien."};
+            throw BadInput{t.tr(
+                "Die Linien gehören nicht zu einer Reihe: %s an %s mit vx %s %, aber auch %s an %s "
+                "mit vx %s %. Für verschiedene Kerne, Teilchen oder vx: eine Reihe je Gruppe von "
+                "Dateien.",
+                {t.name(first.particle.name), t.name(first.nucleus.name), t.decimal(fixedText(first.vx)),
+                 t.name(row.setup.particle.name), t.name(row.setup.nucleus.name), t.decimal(fixedText(row.setup.vx))})};
     std::stable_sort(rows.begin(), rows.end(),
                      [](const TableRow& a, const TableRow& b) { return a.setup.p < b.setup.p; });
     if (!png.empty()) {
         std::vector<LineEvaluation> lines;
         for (const TableRow& row : rows) lines.push_back(*row.evaluation);
-        writePlotOrFail(plotAnglesOverP(png, beamTitle("Streuwinkel", first.particle, first.nucleus, first.vx), lines));
+        writePlotOrFail(
+            plotAnglesOverP(png, beamTitle(t, anglesTitle, first.particle, first.nucleus, first.vx), lines, t));
     }
     if (args.flag("csv"))
         writeLineCsv(out, rows);
     else
-        writeLineTable(out, rows);
+        writeLineTable(out, rows, t);
     return exitDone;
 }
 
-int commandSeries(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err, FileSystem& files) {
-    const Arguments args = parseArguments(argv, 1, {{"teilchen", "kern", "vx", "p", "bild"}, {"csv"}});
-    if (!args.positional.empty()) return seriesOfFiles(args, out, err, files);
-    const ParticleType particle = parseParticle(args.required("teilchen"));
-    const NucleusType nucleus = parseNucleus(args.required("kern"));
-    const double vx = parseVx(args.required("vx"));
-    const std::vector<double> ps = parsePRange(args.required("p"));
-    const std::string png = checkedPngPath(args);
+int commandSeries(const ToolTexts& t, const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
+                  FileSystem& files) {
+    const Arguments args = parseArguments(t, argv, 1, {{"teilchen", "kern", "vx", "p", "bild"}, {"csv"}});
+    if (!args.positional.empty()) return seriesOfFiles(t, args, out, err, files);
+    const ParticleType particle = parseParticle(t, args.required(t, "teilchen"));
+    const NucleusType nucleus = parseNucleus(t, args.required(t, "kern"));
+    const double vx = parseVx(t, args.required(t, "vx"));
+    const std::vector<double> ps = parsePRange(t, args.required(t, "p"));
+    const std::string png = checkedPngPath(t, args);
 
     std::vector<LineSetup> setups;
     for (double p : ps) setups.push_back({particle, nucleus, vx, p, 1.0});
@@ -478,11 +504,11 @@ int commandSeries(const std::vector<std::string>& argv, std::ostream& out, std::
     for (std::size_t i = 0; i < lines.size(); ++i)
         rows.push_back({static_cast<int>(i + 1), colours[i], lines[i].setup, lines[i], {}});
 
-    if (!png.empty()) writePlotOrFail(plotAnglesOverP(png, beamTitle("Streuwinkel", particle, nucleus, vx), lines));
+    if (!png.empty()) writePlotOrFail(plotAnglesOverP(png, beamTitle(t, anglesTitle, particle, nucleus, vx), lines, t));
     if (args.flag("csv"))
         writeLineCsv(out, rows);
     else
-        writeLineTable(out, rows);
+        writeLineTable(out, rows, t);
     return exitDone;
 }
 
@@ -506,107 +532,112 @@ std::vector<LineEvaluation> geigerMarsdenBeam(const NucleusType& nucleus) {
     return evaluateLines(setups);
 }
 
-int commandGeigerMarsden(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
+int commandGeigerMarsden(const ToolTexts& t, const std::vector<std::string>& argv, std::ostream& out, std::ostream& err,
                          FileSystem& files) {
-    const Arguments args = parseArguments(argv, 1, {{"kern", "bild"}, {"csv"}});
+    const Arguments args = parseArguments(t, argv, 1, {{"kern", "bild"}, {"csv"}});
     Foil foil = Foil::gold;
     if (const auto name = args.value("kern")) {
         const std::string n = lowered(*name);
-        if (n == "silber")
+        if (n == "silber" || n == "silver")
             foil = Foil::silver;
         else if (n != "gold")
-            throw BadInput{"--kern: " + quoted(*name) + " ist keine Folie von Geiger und Marsden (Gold oder Silber)."};
+            throw BadInput{
+                t.tr("--kern: %s ist keine Folie von Geiger und Marsden (Gold oder Silber).", {quoted(t, *name)})};
     }
-    const std::string png = checkedPngPath(args);
+    const std::string png = checkedPngPath(t, args);
     const NucleusType& nucleus = nucleusTable(foil == Foil::gold ? 4 : 2);
-    const std::string foilName = utf8FromCp437(nucleus.name);
+    const std::string foilName = t.name(nucleus.name);
 
     std::vector<LineEvaluation> lines;
     std::string beamText;
     if (args.positional.empty()) {
         lines = geigerMarsdenBeam(nucleus);
         beamText =
-            "Strahl des α-Teilchens an " + foilName + ", vx 50 %, p von −231 bis 231 fm in Schritten von 0,05 fm";
+            t.tr("Strahl des α-Teilchens an %s, vx 50 %, p von −231 bis 231 fm in Schritten von 0,05 fm", {foilName});
     } else {
         // Each file with the nucleus its own first record gives it, as the
         // program would show it on the computer it came from.
         // Their table is for alpha particles; electron lines are left out.
-        for (const FileLines& file : loadFiles(files, args.positional, err))
+        for (const FileLines& file : loadFiles(t, files, args.positional, err))
             for (const TableRow& row : file.rows)
                 if (row.evaluation && row.setup.particle.charge != -1) lines.push_back(*row.evaluation);
-        beamText = "die α-Linien aus " + std::to_string(args.positional.size()) +
-                   (args.positional.size() == 1 ? " Datei" : " Dateien");
+        beamText = args.positional.size() == 1
+                       ? t.tr("die α-Linien aus 1 Datei")
+                       : t.tr("die α-Linien aus %s Dateien", {std::to_string(args.positional.size())});
     }
     const GeigerMarsdenComparison comparison =
         compareWithGeigerMarsden(geigerMarsdenTable(foil), roundBeamLines(lines));
     if (!png.empty())
         writePlotOrFail(plotGeigerMarsden(
-            png, "Geiger und Marsden 1913, " + foilName + ", neben Rutherford und dem Programm", comparison));
+            png, t.tr("Geiger und Marsden 1913, %s, neben Rutherford und dem Programm", {foilName}), comparison, t));
     if (args.flag("csv"))
         writeGeigerMarsdenCsv(out, comparison);
     else
-        writeGeigerMarsdenTable(out, foilName.c_str(), beamText, comparison);
+        writeGeigerMarsdenTable(out, foilName.c_str(), beamText, comparison, t);
     return exitDone;
 }
 
-int commandScattering(const std::vector<std::string>& argv, std::ostream& out) {
-    const Arguments args = parseArguments(argv, 1, {{"teilchen", "kern", "vx", "bild"}, {"csv"}});
-    expectPositional(args, 0, "");
-    const ParticleType particle = parseParticle(args.required("teilchen"));
-    const NucleusType nucleus = parseNucleus(args.required("kern"));
-    const double vx = parseVx(args.required("vx"));
-    const std::string png = checkedPngPath(args);
+int commandScattering(const ToolTexts& t, const std::vector<std::string>& argv, std::ostream& out) {
+    const Arguments args = parseArguments(t, argv, 1, {{"teilchen", "kern", "vx", "bild"}, {"csv"}});
+    expectPositional(t, args, 0, "");
+    const ParticleType particle = parseParticle(t, args.required(t, "teilchen"));
+    const NucleusType nucleus = parseNucleus(t, args.required(t, "kern"));
+    const double vx = parseVx(t, args.required(t, "vx"));
+    const std::string png = checkedPngPath(t, args);
 
     const ScatteringTable table = beamTable(particle, nucleus, vx);
 
-    if (!png.empty()) writePlotOrFail(plotScattering(png, beamTitle("Streuung", particle, nucleus, vx), table));
+    if (!png.empty())
+        writePlotOrFail(plotScattering(png, beamTitle(t, scatteringTitle, particle, nucleus, vx), table, t));
     if (args.flag("csv"))
         writeScatteringCsv(out, table);
     else
-        writeScatteringTable(out, table);
+        writeScatteringTable(out, table, t);
     return exitDone;
 }
 
-std::string nucleusName(int z) {
+std::string nucleusName(const ToolTexts& t, int z) {
     const auto known = nucleusForZ(z);
-    return known ? utf8FromCp437(known->name) : "Z = " + std::to_string(z);
+    return known ? t.name(known->name) : "Z = " + std::to_string(z);
 }
 
 // The lines of several computers in one slot file, to load and show on one
 // screen. The program takes one nucleus for a whole file, so lines of
 // different nuclei would all be shown at the first one: such a merge is
 // refused, not written.
-int commandMerge(const std::vector<std::string>& argv, FileSystem& files) {
-    const Arguments args = parseArguments(argv, 1, {{}, {}});
+int commandMerge(const ToolTexts& t, const std::vector<std::string>& argv, FileSystem& files) {
+    const Arguments args = parseArguments(t, argv, 1, {{}, {}});
     if (args.positional.size() < 3)
-        throw BadInput{"Es fehlen Angaben: kernflug-auswertung zusammenfuegen AUSGABE DATEI DATEI..."};
+        throw BadInput{t.tr("Es fehlen Angaben: kernflug-auswertung zusammenfuegen AUSGABE DATEI DATEI...")};
     const std::string& output = args.positional[0];
     std::vector<LineRecord> records;
     std::optional<int> z;
     std::string firstPath;
     for (std::size_t i = 1; i < args.positional.size(); ++i) {
         const std::string& path = args.positional[i];
-        const LoadedFile file = loadFile(files, path);
+        const LoadedFile file = loadFile(t, files, path);
         for (const LineRecord& r : file.records) {
             if (r.vx == 0.0) continue;  // an empty slot draws nothing
             if (!z) {
                 z = r.z;
                 firstPath = path;
             } else if (r.z != *z) {
-                throw BadInput{"Nicht zusammengefügt: " + quoted(firstPath) + " hat Linien an " + nucleusName(*z) +
-                               ", " + quoted(path) + " an " + nucleusName(r.z) +
-                               ". Kernflug nimmt den Kern aus der ersten Linie einer Datei und zeigte alle Linien an " +
-                               nucleusName(*z) + ". Für verschiedene Kerne: kernflug-auswertung tabelle DATEI..."};
+                throw BadInput{
+                    t.tr("Nicht zusammengefügt: %s hat Linien an %s, %s an %s. Kernflug nimmt den Kern aus "
+                         "der ersten Linie einer Datei und zeigte alle Linien an %s. Für verschiedene Kerne: "
+                         "kernflug-auswertung tabelle DATEI...",
+                         {quoted(t, firstPath), nucleusName(t, *z), quoted(t, path), nucleusName(t, r.z),
+                          nucleusName(t, *z)})};
             }
             records.push_back(r);
         }
     }
     if (records.size() > maxLoadedRecords)
-        throw BadInput{"Nicht zusammengefügt: das wären " + std::to_string(records.size()) +
-                       " Linien; Kernflug lädt höchstens " + std::to_string(maxLoadedRecords) + "."};
-    if (records.empty()) throw BadInput{"Nicht zusammengefügt: die Dateien enthalten keine gezeichnete Linie."};
+        throw BadInput{t.tr("Nicht zusammengefügt: das wären %s Linien; Kernflug lädt höchstens %s.",
+                            {std::to_string(records.size()), std::to_string(maxLoadedRecords)})};
+    if (records.empty()) throw BadInput{t.tr("Nicht zusammengefügt: die Dateien enthalten keine gezeichnete Linie.")};
     if (!saveSlotFile(files, output, records).ok())
-        throw OutputFailed{"Die Datei " + quoted(output) + " konnte nicht geschrieben werden."};
+        throw OutputFailed{t.tr("Die Datei %s konnte nicht geschrieben werden.", {quoted(t, output)})};
     return exitDone;
 }
 
@@ -619,103 +650,106 @@ std::optional<double> parseWhole(const std::string& text, double limit) {
     return value;
 }
 
-int commandBeam(const std::vector<std::string>& argv, std::ostream& out) {
+int commandBeam(const ToolTexts& t, const std::vector<std::string>& argv, std::ostream& out) {
     const Arguments args =
-        parseArguments(argv, 1, {{"teilchen", "kern", "vx", "anzahl", "radius", "saat", "bild"}, {"csv"}});
-    expectPositional(args, 0, "");
+        parseArguments(t, argv, 1, {{"teilchen", "kern", "vx", "anzahl", "radius", "saat", "bild"}, {"csv"}});
+    expectPositional(t, args, 0, "");
     BeamSetup setup;
-    if (const auto v = args.value("teilchen")) setup.particle = parseParticle(*v);
-    if (const auto v = args.value("kern")) setup.nucleus = parseNucleus(*v);
-    if (const auto v = args.value("vx")) setup.vx = parseVx(*v);
+    if (const auto v = args.value("teilchen")) setup.particle = parseParticle(t, *v);
+    if (const auto v = args.value("kern")) setup.nucleus = parseNucleus(t, *v);
+    if (const auto v = args.value("vx")) setup.vx = parseVx(t, *v);
     if (const auto v = args.value("anzahl")) {
         const auto n = parseWhole(*v, 1e15);
-        if (!n) throw BadInput{"--anzahl: " + quoted(*v) + " ist keine ganze Zahl."};
+        if (!n) throw BadInput{t.tr("--anzahl: %s ist keine ganze Zahl.", {quoted(t, *v)})};
         setup.particles = static_cast<long>(std::min(*n, 1e12));
     }
     if (const auto v = args.value("radius")) {
         const auto r = parseNumber(*v);
-        if (!r) throw BadInput{"--radius: " + quoted(*v) + " ist keine Zahl (fm)."};
+        if (!r) throw BadInput{t.tr("--radius: %s ist keine Zahl (fm).", {quoted(t, *v)})};
         setup.radiusFm = *r;
     }
     if (const auto v = args.value("saat")) {
         const auto seed = parseWhole(*v, static_cast<double>(beamMaxSeed));
-        if (!seed) throw BadInput{"--saat: " + quoted(*v) + " ist keine ganze Zahl von 0 bis 4294967295."};
+        if (!seed) throw BadInput{t.tr("--saat: %s ist keine ganze Zahl von 0 bis 4294967295.", {quoted(t, *v)})};
         setup.seed = static_cast<std::uint64_t>(*seed);
     }
-    if (const auto problem = beamSetupProblem(setup)) throw BadInput{*problem};
+    if (const auto problem = beamSetupProblem(setup, t)) throw BadInput{*problem};
     const auto svg = args.value("bild");
-    if (svg && !endsWith(*svg, ".svg")) throw BadInput{"--bild: der Strahl wird als SVG gezeichnet (DATEI.svg)."};
+    if (svg && !endsWith(*svg, ".svg")) throw BadInput{t.tr("--bild: der Strahl wird als SVG gezeichnet (DATEI.svg).")};
 
     const BeamCounts counts = runBeam(setup);
     if (svg) {
         std::ofstream file(*svg, std::ios::binary);
-        file << beamChartSvg(setup, counts);
-        if (!file.flush()) throw OutputFailed{"Das Bild " + quoted(*svg) + " konnte nicht geschrieben werden."};
+        file << beamChartSvg(setup, counts, t);
+        if (!file.flush()) throw OutputFailed{t.tr("Das Bild %s konnte nicht geschrieben werden.", {quoted(t, *svg)})};
     }
     if (args.flag("csv"))
         writeBeamCsv(out, setup, counts);
     else
-        writeBeamTable(out, setup, counts);
+        writeBeamTable(out, setup, counts, t);
     return exitDone;
 }
 
-int commandPicture(const std::vector<std::string>& argv, std::ostream& err, FileSystem& files) {
-    const Arguments args = parseArguments(argv, 1, {{"ansicht", "skalierung"}, {"nur-feld", "druck"}});
-    expectPositional(args, 2,
+int commandPicture(const ToolTexts& t, const std::vector<std::string>& argv, std::ostream& err, FileSystem& files) {
+    const Arguments args = parseArguments(t, argv, 1, {{"ansicht", "skalierung"}, {"nur-feld", "druck"}});
+    expectPositional(t, args, 2,
                      "Es fehlen Angaben: kernflug-auswertung bild DATEI AUSGABE.png|.pdf|.svg [--ansicht oben|schraeg] "
                      "[--nur-feld] [--druck] [--skalierung N]");
     PictureOptions options;
+    options.texts = t;
     if (const auto name = args.value("ansicht")) {
         const std::string n = lowered(*name);
         if (n == "schraeg" || n == "schräg")
             options.view = View::oblique;
         else if (n != "oben")
-            throw BadInput{"--ansicht: " + quoted(*name) + " ist keine Ansicht (oben oder schraeg)."};
+            throw BadInput{t.tr("--ansicht: %s ist keine Ansicht (oben oder schraeg).", {quoted(t, *name)})};
     }
     options.fieldOnly = args.flag("nur-feld");
     options.print = args.flag("druck");
     const std::string& path = args.positional[0];
     const std::string& output = args.positional[1];
-    if (output.empty()) throw BadInput{"Der Name des Bildes fehlt."};
+    if (output.empty()) throw BadInput{t.tr("Der Name des Bildes fehlt.")};
     const char* device = endsWith(output, ".pdf") ? "pdfcairo" : endsWith(output, ".svg") ? "svgcairo" : nullptr;
     if (const auto text = args.value("skalierung")) {
         const auto n = parseNumber(*text);
         if (!n || *n != std::floor(*n) || *n < 1 || *n > 8)
-            throw BadInput{"--skalierung: " + quoted(*text) + " ist keine ganze Zahl von 1 bis 8."};
-        if (device) throw BadInput{"--skalierung gilt nur für PNG-Bilder; PDF und SVG sind in jeder Größe scharf."};
+            throw BadInput{t.tr("--skalierung: %s ist keine ganze Zahl von 1 bis 8.", {quoted(t, *text)})};
+        if (device)
+            throw BadInput{t.tr("--skalierung gilt nur für PNG-Bilder; PDF und SVG sind in jeder Größe scharf.")};
         options.scale = static_cast<int>(*n);
     }
-    const LoadedFile file = loadFile(files, path);
+    const LoadedFile file = loadFile(t, files, path);
     if (device) {
         writePlotOrFail(writeVectorDrawing(output, device, file.records, options));
     } else if (!options.fieldOnly && !options.print && options.scale == 1) {
         // The screen exactly, as it has always been written.
-        const std::vector<std::uint8_t> pixels = renderLoadedDrawing(file.records, options.view);
+        const std::vector<std::uint8_t> pixels = renderLoadedDrawing(file.records, options.view, t.language);
         if (!writeIndexedPng(output, pixels.data(), screenWidth, screenHeight))
-            throw OutputFailed{"Das Bild " + quoted(output) + " konnte nicht geschrieben werden."};
+            throw OutputFailed{t.tr("Das Bild %s konnte nicht geschrieben werden.", {quoted(t, output)})};
     } else {
         const Picture picture = renderPicture(file.records, options);
         if (!writePalettePng(output, picture.indices.data(), picture.width, picture.height, picture.palette.data(),
                              static_cast<int>(picture.palette.size())))
-            throw OutputFailed{"Das Bild " + quoted(output) + " konnte nicht geschrieben werden."};
+            throw OutputFailed{t.tr("Das Bild %s konnte nicht geschrieben werden.", {quoted(t, output)})};
     }
-    warnAboutLongFile(file, path, err);
+    warnAboutLongFile(t, file, path, err);
     return exitDone;
 }
 
 // A worksheet or its solution sheet for a lesson: the template's tasks and
 // the drawing and table of the class's slot file.
-int commandWorksheet(const std::vector<std::string>& argv, std::ostream& err, FileSystem& files) {
-    const Arguments args = parseArguments(argv, 1, {{}, {"loesung"}});
-    expectPositional(args, 3, "Es fehlen Angaben: kernflug-auswertung blatt VORLAGE DATEI AUSGABE.pdf [--loesung]");
+int commandWorksheet(const ToolTexts& t, const std::vector<std::string>& argv, std::ostream& err, FileSystem& files) {
+    const Arguments args = parseArguments(t, argv, 1, {{}, {"loesung"}});
+    expectPositional(t, args, 3, "Es fehlen Angaben: kernflug-auswertung blatt VORLAGE DATEI AUSGABE.pdf [--loesung]");
     const std::string &templatePath = args.positional[0], &path = args.positional[1], &output = args.positional[2];
-    if (!endsWith(output, ".pdf")) throw BadInput{"Das Blatt wird als PDF geschrieben: " + quoted(output) + "."};
+    if (!endsWith(output, ".pdf")) throw BadInput{t.tr("Das Blatt wird als PDF geschrieben: %s.", {quoted(t, output)})};
     std::ifstream in(templatePath, std::ios::binary);
-    if (!in) throw BadInput{"Die Vorlage " + quoted(templatePath) + " kann nicht gelesen werden."};
+    if (!in) throw BadInput{t.tr("Die Vorlage %s kann nicht gelesen werden.", {quoted(t, templatePath)})};
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     const WorksheetParse parsed = parseWorksheet(text);
-    if (!parsed.sheet) throw BadInput{"Die Vorlage " + quoted(templatePath) + ": " + parsed.error};
-    const LoadedFile file = loadFile(files, path);
+    // The template's own errors name its German keywords and stay German.
+    if (!parsed.sheet) throw BadInput{t.tr("Die Vorlage %s: %s", {quoted(t, templatePath), parsed.error})};
+    const LoadedFile file = loadFile(t, files, path);
     const std::vector<TableRow> rows = rowsOfRecords(file.records);
     std::vector<TableRow> drawn;
     for (const TableRow& row : rows)
@@ -725,16 +759,18 @@ int commandWorksheet(const std::vector<std::string>& argv, std::ostream& err, Fi
     options.print = true;
     writePlotOrFail(
         writeWorksheet(output, *parsed.sheet, prepareFieldDrawing(file.records, options), drawn, args.flag("loesung")));
-    warnAboutLongFile(file, path, err);
+    warnAboutLongFile(t, file, path, err);
     return exitDone;
 }
 
 }  // namespace
 
-int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FileSystem& files) {
+int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FileSystem& files,
+                  Language language) {
+    const ToolTexts t{language};
     if (std::find_if(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }) !=
         args.end()) {
-        out << usage;
+        out << t.tr(usage);
         return exitDone;
     }
     // Everything goes to a buffer first, so that a failure part way leaves
@@ -743,35 +779,37 @@ int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::
     try {
         if (args.empty())
             throw BadInput{
-                "Es fehlt ein Befehl: tabelle, reihe, streuung, geiger-marsden, bild, strahl, blatt oder "
-                "zusammenfuegen."};
+                t.tr("Es fehlt ein Befehl: tabelle, reihe, streuung, geiger-marsden, bild, strahl, blatt oder "
+                     "zusammenfuegen.")};
         const std::string& command = args[0];
         int status = exitDone;
         if (command == "tabelle")
-            status = commandTable(args, buffer, err, files);
+            status = commandTable(t, args, buffer, err, files);
         else if (command == "reihe")
-            status = commandSeries(args, buffer, err, files);
+            status = commandSeries(t, args, buffer, err, files);
         else if (command == "streuung")
-            status = commandScattering(args, buffer);
+            status = commandScattering(t, args, buffer);
         else if (command == "bild")
-            status = commandPicture(args, err, files);
+            status = commandPicture(t, args, err, files);
         else if (command == "geiger-marsden")
-            status = commandGeigerMarsden(args, buffer, err, files);
+            status = commandGeigerMarsden(t, args, buffer, err, files);
         else if (command == "strahl")
-            status = commandBeam(args, buffer);
+            status = commandBeam(t, args, buffer);
         else if (command == "zusammenfuegen")
-            status = commandMerge(args, files);
+            status = commandMerge(t, args, files);
         else if (command == "blatt")
-            status = commandWorksheet(args, err, files);
+            status = commandWorksheet(t, args, err, files);
         else if (command.starts_with("--"))
-            throw BadInput{"Unbekannte Option " + quoted(command) + "."};
+            throw BadInput{t.tr("Unbekannte Option %s.", {quoted(t, command)})};
         else
-            throw BadInput{"Unbekannter Befehl " + quoted(command) +
-                           " (tabelle, reihe, streuung, geiger-marsden, bild, strahl, blatt oder zusammenfuegen)."};
+            throw BadInput{
+                t.tr("Unbekannter Befehl %s (tabelle, reihe, streuung, geiger-marsden, bild, strahl, blatt "
+                     "oder zusammenfuegen).",
+                     {quoted(t, command)})};
         out << buffer.str();
         return status;
     } catch (const BadInput& bad) {
-        err << "kernflug-auswertung: " << bad.message << '\n' << helpHint;
+        err << "kernflug-auswertung: " << bad.message << '\n' << t.tr(helpHint);
         return exitBadInput;
     } catch (const OutputFailed& failed) {
         err << "kernflug-auswertung: " << failed.message << '\n';

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/texts.h"
 #include "platform/file_system.h"
 
 namespace kf {
@@ -14,7 +15,9 @@ namespace kf {
 // file and nothing on out.
 enum : int { exitDone = 0, exitOutputFailed = 1, exitBadInput = 2 };
 
-// args without the program name. Slot files are read through files.
-int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FileSystem& files);
+// args without the program name. Slot files are read through files. The
+// texts are in `language`; the CSV and the files are the same in every one.
+int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, FileSystem& files,
+                  Language language = Language::german);
 
 }  // namespace kf

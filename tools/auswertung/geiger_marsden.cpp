@@ -25,9 +25,9 @@ std::string number(double value, const char* pattern) {
 }
 
 // Enough digits for counts from 3 to 10^5 and ratios near 20 to 40.
-std::string shown(double value) {
+std::string shown(double value, const ToolTexts& t) {
     if (!std::isfinite(value)) return "—";
-    return germanNumber(value, std::fabs(value) >= 1000 ? "%.0f" : std::fabs(value) >= 100 ? "%.1f" : "%.2f");
+    return t.number(value, std::fabs(value) >= 1000 ? "%.0f" : std::fabs(value) >= 100 ? "%.1f" : "%.2f");
 }
 
 }  // namespace
@@ -103,44 +103,54 @@ GeigerMarsdenComparison compareWithGeigerMarsden(const std::vector<Scintillation
 }
 
 void writeGeigerMarsdenTable(std::ostream& out, const char* foilName, const std::string& beamText,
-                             const GeigerMarsdenComparison& comparison) {
-    out << "Geiger und Marsden 1913 (Phil. Mag. 25, 604, Tabelle II), " << foilName
-        << ": Zählrate je gleicher Fläche des Schirms, alle Winkel auf einer Skala (relativ)\n";
+                             const GeigerMarsdenComparison& comparison, const ToolTexts& t) {
+    out << t.tr(
+               "Geiger und Marsden 1913 (Phil. Mag. 25, 604, Tabelle II), %s: Zählrate je gleicher Fläche des "
+               "Schirms, alle Winkel auf einer Skala (relativ)",
+               {foilName})
+        << '\n';
     auto cells = [](const std::array<std::string, 7>& c) {
         return padLeft(c[0], 5) + "  " + padLeft(c[1], 10) + "  " + padLeft(c[2], 11) + "  " + padLeft(c[3], 12) +
                "  " + padLeft(c[4], 11) + "  " + padLeft(c[5], 12) + "  " + padLeft(c[6], 12);
     };
-    out << cells({"φ/°", "N", "N·sin⁴(φ/2)", "Rutherford", "Klasse/°", "Programm", "Programm/N"}) << "  Hinweis\n";
+    out << cells({"φ/°", "N", "N·sin⁴(φ/2)", "Rutherford", t.tr("Klasse/°"), t.tr("Programm"), t.tr("Programm/N")})
+        << "  " << t.tr("Hinweis") << '\n';
     bool imprecise = false, unfitted = false;
     for (const GeigerMarsdenRow& row : comparison.rows) {
-        const std::string cls = germanNumber(row.classFromDeg, "%g") + "–" + germanNumber(row.classToDeg, "%g");
-        std::string text = cells({germanNumber(row.measured.angleDeg, "%g"), shown(row.measured.counts),
-                                  shown(row.countsSin4), shown(row.law), cls, row.beam ? shown(*row.beam) : "—",
-                                  row.beam ? germanNumber(*row.beam / row.measured.counts, "%.2f") : "—"});
+        const std::string cls = t.number(row.classFromDeg, "%g") + "–" + t.number(row.classToDeg, "%g");
+        std::string text =
+            cells({t.number(row.measured.angleDeg, "%g"), shown(row.measured.counts, t), shown(row.countsSin4, t),
+                   shown(row.law, t), cls, row.beam ? shown(*row.beam, t) : "—",
+                   row.beam ? t.number(*row.beam / row.measured.counts, "%.2f") : "—"});
         std::string note;
         if (!row.fitted) {
-            note = "nicht angepasst";
+            note = t.tr("nicht angepasst");
             unfitted = true;
         }
         if (row.beamImprecise) {
-            note += note.empty() ? "ungenau" : ", ungenau";
+            note += (note.empty() ? "" : ", ") + t.tr("ungenau");
             imprecise = true;
         }
         if (!note.empty()) text += "  " + note;
         out << text << '\n';
     }
-    out << "Rutherford: A / sin⁴(φ/2) mit A = " << shown(comparison.lawFactor) << ", ein Faktor, angepasst von "
-        << germanNumber(fitFromDeg, "%g") << "° bis " << germanNumber(fitToDeg, "%g")
-        << "° (kleinste Quadrate der Logarithmen).\n"
-        << "Programm: " << beamText << ", " << comparison.lines
-        << " Linien, jede mit |p| gewichtet (ein runder Strahl); gezählt in einer Klasse φ ± "
-        << germanNumber(comparisonHalfWidthDeg, "%g")
-        << "° um jeden Winkel, durch ihren Raumwinkel 2π(cos φ₁ − cos φ₂) geteilt und mit einem Faktor über "
-           "denselben Bereich angepasst.\n";
-    if (unfitted) out << "nicht angepasst: außerhalb von 30° bis 150°, nur zum Vergleich gezeigt.\n";
+    out << t.tr(
+               "Rutherford: A / sin⁴(φ/2) mit A = %s, ein Faktor, angepasst von %s° bis %s° (kleinste Quadrate "
+               "der Logarithmen).",
+               {shown(comparison.lawFactor, t), t.number(fitFromDeg, "%g"), t.number(fitToDeg, "%g")})
+        << '\n'
+        << t.tr(
+               "Programm: %s, %s Linien, jede mit |p| gewichtet (ein runder Strahl); gezählt in einer Klasse φ ± %s° "
+               "um jeden Winkel, durch ihren Raumwinkel 2π(cos φ₁ − cos φ₂) geteilt und mit einem Faktor über "
+               "denselben Bereich angepasst.",
+               {beamText, std::to_string(comparison.lines), t.number(comparisonHalfWidthDeg, "%g")})
+        << '\n';
+    if (unfitted) out << t.tr("nicht angepasst: außerhalb von 30° bis 150°, nur zum Vergleich gezeigt.") << '\n';
     if (imprecise)
-        out << "ungenau: die Klasse enthält Linien mit einem Energiefehler über 1 % (fester Zeitschritt dicht am "
-               "Kern).\n";
+        out << t.tr(
+                   "ungenau: die Klasse enthält Linien mit einem Energiefehler über 1 % (fester Zeitschritt dicht am "
+                   "Kern).")
+            << '\n';
 }
 
 void writeGeigerMarsdenCsv(std::ostream& out, const GeigerMarsdenComparison& comparison) {

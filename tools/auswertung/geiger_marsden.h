@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/auswertung/line_evaluation.h"
+#include "tools/auswertung/tool_texts.h"
 
 namespace kf {
 
@@ -69,7 +70,7 @@ GeigerMarsdenComparison compareWithGeigerMarsden(const std::vector<Scintillation
 
 // beamText says where the beam's lines come from, for the note below the table.
 void writeGeigerMarsdenTable(std::ostream& out, const char* foilName, const std::string& beamText,
-                             const GeigerMarsdenComparison& comparison);
+                             const GeigerMarsdenComparison& comparison, const ToolTexts& t = {});
 void writeGeigerMarsdenCsv(std::ostream& out, const GeigerMarsdenComparison& comparison);
 
 }  // namespace kf

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,7 +7,10 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const int status = kf::runAuswertung(args, std::cout, std::cerr, kf::hostFileSystem());
+    // The program's own rule: LANGUAGE, LC_ALL, LC_MESSAGES, LANG.
+    const kf::Language language =
+        kf::languageFromEnvironment([](const char* name) -> const char* { return std::getenv(name); });
+    const int status = kf::runAuswertung(args, std::cout, std::cerr, kf::hostFileSystem(), language);
     std::cout.flush();
     return std::cout ? status : kf::exitOutputFailed;
 }

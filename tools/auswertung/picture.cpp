@@ -53,7 +53,7 @@ std::vector<std::uint32_t> printPalette() {
     return colours;
 }
 
-void drawScaleBarAndAxisNames(Surface& g, View view) {
+void drawScaleBarAndAxisNames(Surface& g, View view, const ToolTexts& t) {
     g.setColor(0);
     // 1 fm is one pixel across the beam in both views (in the oblique one
     // the depth is foreshortened, the width not).
@@ -63,9 +63,9 @@ void drawScaleBarAndAxisNames(Surface& g, View view) {
     g.setTextJustify(centreText, bottomText);
     g.outTextXY((x0 + x1) / 2, y - 6, cp437("100 fm"));
     g.setTextJustify(leftText, topText);
-    g.outTextXY(fieldLeft + 8, fieldTop + 6, cp437("x: Stoßparameter p"));
+    g.outTextXY(fieldLeft + 8, fieldTop + 6, cp437(t.tr("x: Stoßparameter p")));
     g.outTextXY(fieldLeft + 8, fieldTop + 16,
-                cp437(view == View::above ? "y: Flugrichtung" : "y: Flugrichtung, schräg"));
+                cp437(t.tr(view == View::above ? "y: Flugrichtung" : "y: Flugrichtung, schräg")));
 }
 
 }  // namespace
@@ -87,9 +87,10 @@ std::uint32_t printRgb(int index) {
     }
 }
 
-std::vector<std::uint8_t> renderLoadedDrawing(const std::vector<LineRecord>& records, View view) {
+std::vector<std::uint8_t> renderLoadedDrawing(const std::vector<LineRecord>& records, View view, Language language) {
     NullPlatform platform;
     App app(platform);
+    app.language = language;
     drawLoaded(app, platform, records, view);
     const Surface& g = app.gfx;
     return {g.pixels(), g.pixels() + screenWidth * screenHeight};
@@ -217,7 +218,7 @@ void drawTicks(Surface& g, View view, int offsetX, int offsetY, bool outside) {
 }
 
 // A sample of each line's pattern in its colour, its number, particle and p.
-void drawPaperLegend(Surface& g, int x, int y, const std::vector<PaperLine>& lines, bool boxed) {
+void drawPaperLegend(Surface& g, int x, int y, const std::vector<PaperLine>& lines, bool boxed, const ToolTexts& t) {
     const bool anyImprecise =
         std::any_of(lines.begin(), lines.end(), [](const PaperLine& line) { return line.imprecise; });
     const int rows = static_cast<int>(lines.size()) + 1 + (anyImprecise ? 1 : 0);
@@ -230,7 +231,7 @@ void drawPaperLegend(Surface& g, int x, int y, const std::vector<PaperLine>& lin
     }
     g.setColor(0);
     g.setTextJustify(leftText, topText);
-    g.outTextXY(x, y, cp437("Nr   p in fm"));
+    g.outTextXY(x, y, cp437(t.tr("Nr   p in fm")));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const PaperLine& line = lines[i];
         const int row = y + 10 * static_cast<int>(i + 1);
@@ -247,7 +248,7 @@ void drawPaperLegend(Surface& g, int x, int y, const std::vector<PaperLine>& lin
         for (const char* c = text; *c; ++c) label.push_back(static_cast<std::uint8_t>(*c));
         g.outTextXY(x + 22, row, label);
     }
-    if (anyImprecise) g.outTextXY(x, y + 10 * (rows - 1), cp437("* ungenau"));
+    if (anyImprecise) g.outTextXY(x, y + 10 * (rows - 1), cp437(t.tr("* ungenau")));
 }
 
 }  // namespace
@@ -255,12 +256,15 @@ void drawPaperLegend(Surface& g, int x, int y, const std::vector<PaperLine>& lin
 Picture renderPicture(const std::vector<LineRecord>& records, const PictureOptions& options) {
     NullPlatform platform;
     App app(platform);
+    // The nucleus's label in the area is the program's own text.
+    app.language = options.texts.language;
     drawLoaded(app, platform, records, options.view);
     Surface& g = app.gfx;
     std::vector<PaperLine> lines;
     if (options.print) {
         NullPlatform basePlatform;
         App base(basePlatform);
+        base.language = app.language;
         drawLoaded(base, basePlatform, {}, options.view);
         lines = paperLines(records, app.sim.nucleus, options.view);
         redrawDashed(g, base.gfx, lines);
@@ -268,10 +272,10 @@ Picture renderPicture(const std::vector<LineRecord>& records, const PictureOptio
         g.circle(400, 234, app.sim.nucleus.radius + 1);
         numberLineEnds(g, lines);
     }
-    if (options.fieldOnly) drawScaleBarAndAxisNames(g, options.view);
+    if (options.fieldOnly) drawScaleBarAndAxisNames(g, options.view, options.texts);
     if (options.print && !options.fieldOnly) {
         drawTicks(g, options.view, 0, 0, false);
-        drawPaperLegend(g, fieldLeft + fieldWidth - 132, fieldTop + 6, lines, true);
+        drawPaperLegend(g, fieldLeft + fieldWidth - 132, fieldTop + 6, lines, true, options.texts);
     }
 
     // Field alone on paper: margins for the ticks (left, below) and the
@@ -287,7 +291,7 @@ Picture renderPicture(const std::vector<LineRecord>& records, const PictureOptio
         c.setFillStyle(1, 3);
         c.bar(0, 0, screenWidth - 1, screenHeight - 1);
         drawTicks(c, options.view, marginLeft - fieldLeft, -fieldTop, true);
-        drawPaperLegend(c, marginLeft + fieldWidth + 8, 6, lines, false);
+        drawPaperLegend(c, marginLeft + fieldWidth + 8, 6, lines, false, options.texts);
     }
 
     const int left = options.fieldOnly ? fieldLeft : 0, top = options.fieldOnly ? fieldTop : 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/simulation_state.h"
+#include "tools/auswertung/tool_texts.h"
 
 namespace kf {
 
@@ -13,8 +14,9 @@ enum class View { above, oblique };
 
 // 640 x 480 palette indices, row by row: the screen as the program shows it
 // right after start-up, a change to the given view and the load of these
-// records.
-std::vector<std::uint8_t> renderLoadedDrawing(const std::vector<LineRecord>& records, View view);
+// records, in the program's `language`.
+std::vector<std::uint8_t> renderLoadedDrawing(const std::vector<LineRecord>& records, View view,
+                                              Language language = Language::german);
 
 // The drawing area: columns 167..633, rows 6..473.
 constexpr int fieldLeft = 167;
@@ -33,6 +35,7 @@ struct PictureOptions {
     bool fieldOnly = false;  // the drawing area alone, with a scale bar and the axis names
     bool print = false;      // white paper; the colours that vanish on it drawn darker, the nucleus outlined
     int scale = 1;           // each pixel scale x scale
+    ToolTexts texts;         // the language of the labels; a worksheet's stay German
 };
 
 struct Picture {

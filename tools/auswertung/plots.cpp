@@ -63,11 +63,12 @@ void countAbort(const char*) { ++abortCount; }
 // PLplot opens its output itself and ends the process when it cannot, so it
 // gets a file of ours that exists already: a temporary one beside the
 // target, renamed over it once the plot is complete.
-std::string writePlot(const std::string& path, int width, const std::function<void(plstream&)>& draw,
-                      const char* device = "pngcairo", int height = plotHeight) {
+std::string writePlot(const std::string& path, int width, const ToolTexts& t,
+                      const std::function<void(plstream&)>& draw, const char* device = "pngcairo",
+                      int height = plotHeight) {
     std::string temp = directoryOf(path) + "/.kernflug-auswertung-XXXXXX";
     const int fd = mkstemp(temp.data());
-    if (fd < 0) return "Das Bild »" + path + "« kann nicht angelegt werden: " + std::strerror(errno) + ".";
+    if (fd < 0) return t.tr("Das Bild »%s« kann nicht angelegt werden: %s.", {path, std::strerror(errno)});
     ::close(fd);
 
     abortCount = 0;
@@ -88,21 +89,25 @@ std::string writePlot(const std::string& path, int width, const std::function<vo
     struct stat info {};
     if (abortCount > 0 || ::stat(temp.c_str(), &info) != 0 || info.st_size == 0) {
         ::unlink(temp.c_str());
-        return "Das Bild »" + path + "« konnte nicht gezeichnet werden.";
+        return t.tr("Das Bild »%s« konnte nicht gezeichnet werden.", {path});
     }
     ::chmod(temp.c_str(), 0666 & ~currentUmask());  // as an ordinary new file, not mkstemp's 0600
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
         ::unlink(temp.c_str());
-        return "Das Bild »" + path + "« konnte nicht geschrieben werden: " + reason + ".";
+        return t.tr("Das Bild »%s« konnte nicht geschrieben werden: %s.", {path, reason});
     }
     return {};
 }
 
+// The texts are catalogue keys, shown in the language of t.
 void drawLegend(plstream& pls, std::vector<const char*> texts, std::vector<PLINT> colours, std::vector<PLINT> styles,
                 std::vector<PLINT> options, std::vector<PLINT> symbolNumbers, std::vector<const char*> symbols,
-                PLINT position, PLFLT textScale = 1.0) {
+                PLINT position, PLFLT textScale = 1.0, const ToolTexts& t = {}) {
     const auto n = static_cast<PLINT>(texts.size());
+    std::vector<std::string> translated;
+    for (const char* text : texts) translated.push_back(t.tr(text));
+    for (PLINT i = 0; i < n; ++i) texts[i] = translated[i].c_str();
     std::vector<PLFLT> widths(n, 2.0), scales(n, 0.7);
     std::vector<PLINT> textColours(n, black), patterns(n, 0);
     std::vector<PLFLT> boxScales(n, 0.8), boxWidths(n, 1.0);
@@ -129,8 +134,8 @@ void drawBrokenLine(plstream& pls, const std::vector<PLFLT>& x, const std::vecto
 
 }  // namespace
 
-std::string plotAnglesOverP(const std::string& path, const std::string& title,
-                            const std::vector<LineEvaluation>& lines) {
+std::string plotAnglesOverP(const std::string& path, const std::string& title, const std::vector<LineEvaluation>& lines,
+                            const ToolTexts& t) {
     constexpr PLFLT nan = std::numeric_limits<PLFLT>::quiet_NaN();
     std::vector<PLFLT> p, simulated, exact, rutherford;
     for (const LineEvaluation& line : lines) {
@@ -147,7 +152,7 @@ std::string plotAnglesOverP(const std::string& path, const std::string& title,
     }
     const PLFLT margin = (pMax - pMin) * 0.02;
 
-    return writePlot(path, 1200, [&](plstream& pls) {
+    return writePlot(path, 1200, t, [&](plstream& pls) {
         // The curve peaks in the middle and falls to both sides, so the
         // legend goes beside the plot rather than into it.
         pls.adv(0);
@@ -155,7 +160,7 @@ std::string plotAnglesOverP(const std::string& path, const std::string& title,
         pls.wind(pMin - margin, pMax + margin, 0, 185);
         pls.col0(black);
         pls.box("bcnst", 0, 0, "bcnstv", 30, 3);
-        pls.lab("Stoßparameter p in fm", "Streuwinkel θ in Grad", title.c_str());
+        pls.lab(t.tr("Stoßparameter p in fm").c_str(), t.tr("Streuwinkel θ in Grad").c_str(), title.c_str());
         pls.col0(grey);
         pls.lsty(2);
         pls.width(1.5);
@@ -183,16 +188,17 @@ std::string plotAnglesOverP(const std::string& path, const std::string& title,
         if (ix.empty())
             drawLegend(pls, {"Simulation (Programm)", "exakte Bahn", "Rutherford, asymptotisch"}, {blue, red, grey},
                        {1, 1, 2}, {PL_LEGEND_SYMBOL, PL_LEGEND_LINE, PL_LEGEND_LINE}, {1, 1, 1},
-                       {simulatedMark, "", ""}, PL_POSITION_RIGHT | PL_POSITION_OUTSIDE);
+                       {simulatedMark, "", ""}, PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 1.0, t);
         else
             drawLegend(pls, {"Simulation (Programm)", impreciseLegend, "exakte Bahn", "Rutherford, asymptotisch"},
                        {blue, orange, red, grey}, {1, 1, 1, 2},
                        {PL_LEGEND_SYMBOL, PL_LEGEND_SYMBOL, PL_LEGEND_LINE, PL_LEGEND_LINE}, {1, 1, 1, 1},
-                       {simulatedMark, impreciseMark, "", ""}, PL_POSITION_RIGHT | PL_POSITION_OUTSIDE);
+                       {simulatedMark, impreciseMark, "", ""}, PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 1.0, t);
     });
 }
 
-std::string plotScattering(const std::string& path, const std::string& title, const ScatteringTable& table) {
+std::string plotScattering(const std::string& path, const std::string& title, const ScatteringTable& table,
+                           const ToolTexts& t) {
     // Counts on a logarithmic axis: PLplot plots their logarithms and labels
     // the axis with the powers of ten.
     std::vector<PLFLT> edges, logSimulated, centres, logLaw;
@@ -216,10 +222,11 @@ std::string plotScattering(const std::string& path, const std::string& title, co
         }
     }
 
-    return writePlot(path, 1000, [&](plstream& pls) {
+    return writePlot(path, 1000, t, [&](plstream& pls) {
         pls.col0(black);
         pls.env(0, 180, yMin, yMax, 0, 20);  // 20: logarithmic y axis
-        pls.lab("Streuwinkel θ in Grad (Klassen zu 10°)", "Anzahl, mit |p| gewichtet", title.c_str());
+        pls.lab(t.tr("Streuwinkel θ in Grad (Klassen zu 10°)").c_str(), t.tr("Anzahl, mit |p| gewichtet").c_str(),
+                title.c_str());
         // The histogram as filled bars, so that empty classes stay visible
         // as gaps.
         for (int i = 0; i < angleBins; ++i) {
@@ -255,16 +262,16 @@ std::string plotScattering(const std::string& path, const std::string& title, co
                         "Rutherford 1/sin#u4#d(θ/2), gleiche Summe"},
                        {blue, orange, red}, {1, 1, 1},
                        {PL_LEGEND_COLOR_BOX, PL_LEGEND_COLOR_BOX, PL_LEGEND_LINE | PL_LEGEND_SYMBOL}, {1, 1, 1},
-                       {"", "", "#(850)"}, PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE);
+                       {"", "", "#(850)"}, PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE, 1.0, t);
         else
             drawLegend(pls, {"Simulation (Programm)", "Rutherford 1/sin#u4#d(θ/2), gleiche Summe"}, {blue, red}, {1, 1},
                        {PL_LEGEND_COLOR_BOX, PL_LEGEND_LINE | PL_LEGEND_SYMBOL}, {1, 1}, {"", "#(850)"},
-                       PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE);
+                       PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE, 1.0, t);
     });
 }
 
 std::string plotGeigerMarsden(const std::string& path, const std::string& title,
-                              const GeigerMarsdenComparison& comparison) {
+                              const GeigerMarsdenComparison& comparison, const ToolTexts& t) {
     std::vector<PLFLT> angles, logCounts, curveX, curveY;
     PLFLT lowest = std::numeric_limits<PLFLT>::infinity(), highest = 1;
     auto include = [&](double v) {
@@ -291,10 +298,10 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
         curveY.push_back(y);
     }
 
-    return writePlot(path, 1000, [&](plstream& pls) {
+    return writePlot(path, 1000, t, [&](plstream& pls) {
         pls.col0(black);
         pls.env(0, 180, yMin, yMax, 0, 20);
-        pls.lab("Streuwinkel φ in Grad", "Zählrate je Raumwinkel (relativ)", title.c_str());
+        pls.lab(t.tr("Streuwinkel φ in Grad").c_str(), t.tr("Zählrate je Raumwinkel (relativ)").c_str(), title.c_str());
         pls.col0(red);
         pls.width(2.0);
         if (!curveX.empty()) pls.line(static_cast<PLINT>(curveX.size()), curveX.data(), curveY.data());
@@ -339,7 +346,7 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
             symbols.push_back("#(225)");
         }
         drawLegend(pls, texts, colours, styles, options, numbers, symbols,
-                   PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE);
+                   PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE, 1.0, t);
     });
 }
 
@@ -403,7 +410,7 @@ PLINT printStyle(std::size_t index) {
 
 std::string writePlotPage(const std::string& path, const char* device, int width, int height,
                           const std::function<void(plstream&)>& draw) {
-    return writePlot(path, width, draw, device, height);
+    return writePlot(path, width, {}, draw, device, height);
 }
 
 FieldDrawing prepareFieldDrawing(const std::vector<LineRecord>& records, const PictureOptions& options) {
@@ -462,7 +469,7 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     pls.col0(screenColour(nucleus.colour));
     pls.fill(static_cast<PLINT>(cx.size()), cx.data(), cy.data());
     pls.schr(0, 0.9 * textScale);
-    pls.ptex(wx(400), wy(234 - nucleus.radius - 6), 1, 0, 0.5, "Kern");
+    pls.ptex(wx(400), wy(234 - nucleus.radius - 6), 1, 0, 0.5, options.texts.tr("Kern").c_str());
     if (print) {
         pls.col0(screenColour(0));
         pls.width(1.0);
@@ -504,7 +511,8 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
             const double x = std::clamp(wx(end.x), 8.0, fieldWidth - 8.0);
             const double y = std::clamp(wy(end.y), 6.0, fieldHeight - 10.0);
             pls.col0(screenColour(0));
-            const std::string label = std::to_string(line.number) + (line.imprecise ? " ungenau" : "");
+            const std::string label = line.imprecise ? options.texts.tr("%s ungenau", {std::to_string(line.number)})
+                                                     : std::to_string(line.number);
             pls.ptex(x, y, 1, 0, x > fieldWidth / 2 ? 1.0 : 0.0, label.c_str());
         }
     }
@@ -521,8 +529,9 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
         pls.line(2, tx, ty);
     }
     pls.ptex(x0 + 50, y0 + 7, 1, 0, 0.5, "100 fm");
-    pls.ptex(8, fieldHeight - 14, 1, 0, 0, "x: Stoßparameter p");
-    pls.ptex(8, fieldHeight - 26, 1, 0, 0, options.view == View::above ? "y: Flugrichtung" : "y: Flugrichtung, schräg");
+    pls.ptex(8, fieldHeight - 14, 1, 0, 0, options.texts.tr("x: Stoßparameter p").c_str());
+    pls.ptex(8, fieldHeight - 26, 1, 0, 0,
+             options.texts.tr(options.view == View::above ? "y: Flugrichtung" : "y: Flugrichtung, schräg").c_str());
 
     if (!print) return;
     // Ticks in fm from the centre of the nucleus: across the beam in both
@@ -532,8 +541,8 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     pls.wind(fieldLeft - 400.0, fieldLeft + fieldWidth - 400.0, 234.0 - bottom, 234.0 - fieldTop);
     pls.schr(0, textScale);
     pls.box("bcnst", 100, 2, options.view == View::above ? "bcnstv" : "bc", 100, 2);
-    pls.mtex("b", 2.6, 0.5, 0.5, "Stoßparameter in fm");
-    if (options.view == View::above) pls.mtex("l", 3.2, 0.5, 0.5, "Flugrichtung in fm");
+    pls.mtex("b", 2.6, 0.5, 0.5, options.texts.tr("Stoßparameter in fm").c_str());
+    if (options.view == View::above) pls.mtex("l", 3.2, 0.5, 0.5, options.texts.tr("Flugrichtung in fm").c_str());
     pls.wind(0, fieldWidth, 0, fieldHeight);
 
     // The legend: number, particle and impact parameter in the line's
@@ -542,8 +551,11 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     std::vector<PLINT> colours, styles;
     for (std::size_t i = 0; i < drawing.lines.size(); ++i) {
         const DrawnLine& line = drawing.lines[i];
-        texts.push_back(std::to_string(line.number) + "  " + utf8FromCp437(line.setup.particle.name) +
-                        ", p = " + germanNumber(line.setup.p, "%g") + " fm" + (line.imprecise ? ", ungenau" : ""));
+        const ToolTexts& t = options.texts;
+        // The screen's short name ("α particle"): the legend has the German one's room.
+        const std::string particle = utf8FromCp437(translate(t.language, utf8FromCp437(line.setup.particle.name)));
+        texts.push_back(t.tr(line.imprecise ? "%s  %s, p = %s fm, ungenau" : "%s  %s, p = %s fm",
+                             {std::to_string(line.number), particle, t.number(line.setup.p, "%g")}));
         colours.push_back(screenColour(line.colour));
         styles.push_back(line.imprecise ? impreciseStyle : printStyle(i));
     }
@@ -565,7 +577,7 @@ std::string writeVectorDrawing(const std::string& path, const char* device, cons
               marginRight = options.print ? legendWidth : 0, marginTop = options.print ? 8 : 0;
     const int width = fieldWidth + marginLeft + marginRight, height = fieldHeight + marginBottom + marginTop;
     return writePlot(
-        path, width,
+        path, width, options.texts,
         [&](plstream& pls) {
             pls.adv(0);
             drawField(pls, drawing, static_cast<PLFLT>(marginLeft) / width,

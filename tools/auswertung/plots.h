@@ -11,13 +11,14 @@
 
 namespace kf {
 
-// Both return an empty text on success, otherwise a German message; the
-// file then does not exist or is unchanged.
-std::string plotAnglesOverP(const std::string& path, const std::string& title,
-                            const std::vector<LineEvaluation>& lines);
-std::string plotScattering(const std::string& path, const std::string& title, const ScatteringTable& table);
+// They return an empty text on success, otherwise a message; the file then
+// does not exist or is unchanged. Labels and messages in the language of t.
+std::string plotAnglesOverP(const std::string& path, const std::string& title, const std::vector<LineEvaluation>& lines,
+                            const ToolTexts& t = {});
+std::string plotScattering(const std::string& path, const std::string& title, const ScatteringTable& table,
+                           const ToolTexts& t = {});
 std::string plotGeigerMarsden(const std::string& path, const std::string& title,
-                              const GeigerMarsdenComparison& comparison);
+                              const GeigerMarsdenComparison& comparison, const ToolTexts& t = {});
 
 // The drawing of a slot file as vectors, through PLplot's cairo drivers
 // ("pdfcairo" or "svgcairo"): the drawing area alone, 1 fm = 1 pt, every

@@ -60,26 +60,25 @@ std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
-std::string nucleusLabel(const NucleusType& nucleus) {
+std::string nucleusLabel(const NucleusType& nucleus, const ToolTexts& t = {}) {
     // A file may carry an atomic number the tables do not know; the program
     // then keeps the old name and takes only the number.
-    const std::string name = utf8FromCp437(nucleus.name);
     const auto known = nucleusForZ(nucleus.z);
-    if (known && known->name == nucleus.name) return name;
-    return "Z = " + std::to_string(nucleus.z) + " unbekannt";
+    if (known && known->name == nucleus.name) return t.name(nucleus.name);
+    return t.tr("Z = %s unbekannt", {std::to_string(nucleus.z)});
 }
 
 const char* const noAngleBound = "gebunden";
 const char* const imprecise = "ungenau";
 const char* const noAngleHit = "Kern getroffen";
 
-std::string simulatedAngle(const SimulatedLine& line, int decimals) {
+std::string simulatedAngle(const SimulatedLine& line, int decimals, const ToolTexts& t = {}) {
     if (line.angleDeg) return fixed(*line.angleDeg, decimals);
-    return line.end == SimulatedEnd::hitNucleus ? noAngleHit : noAngleBound;
+    return t.tr(line.end == SimulatedEnd::hitNucleus ? noAngleHit : noAngleBound);
 }
 
-std::string exactAngle(const ExactLine& line, int decimals) {
-    return line.angleDeg ? fixed(*line.angleDeg, decimals) : noAngleBound;
+std::string exactAngle(const ExactLine& line, int decimals, const ToolTexts& t = {}) {
+    return line.angleDeg ? fixed(*line.angleDeg, decimals) : t.tr(noAngleBound);
 }
 
 std::string energyChangePercent(double change) {
@@ -117,34 +116,32 @@ const Column tableColumns[] = {
 };
 constexpr std::size_t columnCount = std::size(tableColumns);
 
-std::vector<std::string> textCells(const TableRow& row) {
+// Numbers with the decimal separator of t, words in its language.
+std::vector<std::string> textCells(const TableRow& row, const ToolTexts& t) {
     const LineSetup& s = row.setup;
     std::vector<std::string> cells = {
-        std::to_string(row.number),
-        std::to_string(row.colour) + " " + colourName(row.colour),
-        utf8FromCp437(s.particle.name),
-        nucleusLabel(s.nucleus),
-        fixed(s.vx, 3),
-        row.evaluation ? fixed(row.evaluation->ekin, 3) : "-",
-        fixed(s.p, 3),
+        std::to_string(row.number), std::to_string(row.colour) + " " + t.tr(colourName(row.colour)),
+        t.name(s.particle.name),    nucleusLabel(s.nucleus, t),
+        t.decimal(fixed(s.vx, 3)),  row.evaluation ? t.decimal(fixed(row.evaluation->ekin, 3)) : "-",
+        t.decimal(fixed(s.p, 3)),
     };
     if (!row.evaluation) {
-        cells.push_back("leer");
+        cells.push_back(t.tr("leer"));
         while (cells.size() < columnCount) cells.push_back("-");
         return cells;
     }
     const LineEvaluation& e = *row.evaluation;
     cells.push_back(std::to_string(e.simulated.passes));
     cells.push_back("(" + std::to_string(e.simulated.exitX) + "|" + std::to_string(e.simulated.exitY) + ")");
-    cells.push_back(simulatedAngle(e.simulated, 2));
-    cells.push_back(exactAngle(e.exact, 2));
-    cells.push_back(fixed(e.simulated.closestApproachFm, 2));
-    cells.push_back(fixed(e.exact.closestApproachFm, 2));
-    cells.push_back(energyChangePercent(e.simulated.energyChange));
-    cells.push_back(fixed(e.rutherfordDeg, 2));
-    cells.push_back(e.real ? fixed(e.real->angleDeg, 2) : notFinite);
-    cells.push_back(e.real ? fixed(e.real->closestApproachFm, 2) : notFinite);
-    cells.push_back(isImprecise(e.simulated) ? imprecise : "");
+    cells.push_back(t.decimal(simulatedAngle(e.simulated, 2, t)));
+    cells.push_back(t.decimal(exactAngle(e.exact, 2, t)));
+    cells.push_back(t.decimal(fixed(e.simulated.closestApproachFm, 2)));
+    cells.push_back(t.decimal(fixed(e.exact.closestApproachFm, 2)));
+    cells.push_back(t.decimal(energyChangePercent(e.simulated.energyChange)));
+    cells.push_back(t.decimal(fixed(e.rutherfordDeg, 2)));
+    cells.push_back(e.real ? t.decimal(fixed(e.real->angleDeg, 2)) : notFinite);
+    cells.push_back(e.real ? t.decimal(fixed(e.real->closestApproachFm, 2)) : notFinite);
+    cells.push_back(isImprecise(e.simulated) ? t.tr(imprecise) : "");
     return cells;
 }
 
@@ -196,33 +193,35 @@ namespace {
 
 bool withoutOrbit(const TableRow& row) { return row.evaluation && !row.evaluation->classical; }
 
-// German text with a decimal comma, or for the CSV with a point and no
-// comma at all, so that the cell needs no quotes.
-std::string waveNote(const LineEvaluation& e, bool german) {
+// Text with the decimal separator of t, or for the CSV (no t) with a point
+// and no comma at all, so that the cell needs no quotes.
+std::string waveNote(const LineEvaluation& e, const ToolTexts* t) {
     if (!e.wave) return "";
     const std::string wavelength = format("λ = %.0f fm", e.wave->wavelengthFm);
     const std::string eta = format("η = %.2f", e.wave->sommerfeld);
-    return german ? wavelength + ", " + withDecimalComma(eta) : wavelength + "; " + eta;
+    return t ? wavelength + ", " + t->decimal(eta) : wavelength + "; " + eta;
 }
 
-void writeElectronFootnote(std::ostream& out, const std::vector<TableRow>& rows) {
+void writeElectronFootnote(std::ostream& out, const std::vector<TableRow>& rows, const ToolTexts& t) {
     if (std::none_of(rows.begin(), rows.end(), withoutOrbit)) return;
-    out << electronFootnote;
+    out << t.tr(electronFootnote);
     for (const TableRow& row : rows)
         if (withoutOrbit(row) && row.evaluation->wave)
-            out << "  Linie " << row.number << ": E = " << withDecimalComma(fixed(row.evaluation->ekin, 3)) << " MeV, "
-                << waveNote(*row.evaluation, true) << '\n';
+            out << "  "
+                << t.tr("Linie %s: E = %s MeV, %s",
+                        {std::to_string(row.number), t.decimal(fixed(row.evaluation->ekin, 3)),
+                         waveNote(*row.evaluation, &t)})
+                << '\n';
 }
 
 }  // namespace
 
-void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows) {
+void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows, const ToolTexts& t) {
     std::vector<std::vector<std::string>> cells;
     std::array<std::size_t, columnCount> widths{};
-    for (std::size_t c = 0; c < columnCount; ++c) widths[c] = displayWidth(tableColumns[c].heading);
+    for (std::size_t c = 0; c < columnCount; ++c) widths[c] = displayWidth(t.tr(tableColumns[c].heading));
     for (const TableRow& row : rows) {
-        cells.push_back(textCells(row));
-        for (std::string& cell : cells.back()) cell = withDecimalComma(cell);
+        cells.push_back(textCells(row, t));
         for (std::size_t c = 0; c < columnCount; ++c) widths[c] = std::max(widths[c], displayWidth(cells.back()[c]));
     }
     auto writeRow = [&](auto cellOf) {
@@ -234,11 +233,11 @@ void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows) {
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out << line << '\n';
     };
-    writeRow([&](std::size_t c) { return std::string(tableColumns[c].heading); });
+    writeRow([&](std::size_t c) { return t.tr(tableColumns[c].heading); });
     for (const auto& row : cells) writeRow([&](std::size_t c) { return row[c]; });
-    out << realFootnote;
-    writeElectronFootnote(out, rows);
-    if (anyImprecise(rows)) out << impreciseFootnote;
+    out << t.tr(realFootnote);
+    writeElectronFootnote(out, rows, t);
+    if (anyImprecise(rows)) out << t.tr(impreciseFootnote);
 }
 
 void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows) {
@@ -272,7 +271,7 @@ void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows) {
             std::string note = isImprecise(e.simulated) ? "ungenau (Energiefehler über 1 %)" : "";
             if (!e.classical)
                 note += (note.empty() ? "" : "; ") + std::string("keine klassische Bahn") +
-                        (e.wave ? " (" + waveNote(e, false) + ")" : "");
+                        (e.wave ? " (" + waveNote(e, nullptr) + ")" : "");
             f.push_back(note);
         } else {
             f.push_back("leer");
@@ -333,15 +332,15 @@ ScatteringTable scatteringTable(const std::vector<LineEvaluation>& shots) {
     return table;
 }
 
-void writeScatteringTable(std::ostream& out, const ScatteringTable& table) {
+void writeScatteringTable(std::ostream& out, const ScatteringTable& table, const ToolTexts& t) {
     const std::size_t widths[6] = {10, 12, 14, 12, 12, 12};
     auto row = [&](const std::array<std::string, 6>& cells) {
         std::string line = padRight(cells[0], widths[0]);
-        for (std::size_t c = 1; c < cells.size(); ++c) line += "  " + padLeft(withDecimalComma(cells[c]), widths[c]);
+        for (std::size_t c = 1; c < cells.size(); ++c) line += "  " + padLeft(t.decimal(cells[c]), widths[c]);
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out << line << '\n';
     };
-    row({"θ/°", "Simulation", "davon ungenau", "exakt", "Rutherford", "real"});
+    row({"θ/°", t.tr("Simulation"), t.tr("davon ungenau"), t.tr("exakt"), "Rutherford", t.tr("real")});
     const bool noReal = table.realWithoutOrbit > 0;
     auto realCell = [&](double w) { return noReal ? std::string(notFinite) : fixed(w, 1); };
     double simulatedSum = 0, impreciseSum = 0, exactSum = 0, lawSum = 0, realSum = 0;
@@ -355,22 +354,32 @@ void writeScatteringTable(std::ostream& out, const ScatteringTable& table) {
         lawSum += table.law[i];
         realSum += table.real[i];
     }
-    row({"gebunden", fixed(table.simulatedUnleft, 1), "", fixed(table.exactBound, 1), "",
+    row({t.tr(noAngleBound), fixed(table.simulatedUnleft, 1), "", fixed(table.exactBound, 1), "",
          table.realMissing > 0 ? fixed(table.realMissing, 1) : ""});
-    row({"Summe", fixed(simulatedSum + table.simulatedUnleft, 1), fixed(impreciseSum, 1),
+    row({t.tr("Summe"), fixed(simulatedSum + table.simulatedUnleft, 1), fixed(impreciseSum, 1),
          fixed(exactSum + table.exactBound, 1), fixed(lawSum, 1), realCell(realSum + table.realMissing)});
-    out << table.shots << " Schüsse, jeder mit |p| in fm gewichtet (Gesamtgewicht "
-        << withDecimalComma(fixed(table.totalWeight, 1)) << "); Rutherford ab "
-        << withDecimalComma(fixed(table.smallestLawAngleDeg, 2)) << "°, dem Winkel des äußersten Schusses\n";
+    out << t.tr(
+               "%s Schüsse, jeder mit |p| in fm gewichtet (Gesamtgewicht %s); Rutherford ab %s°, dem Winkel des "
+               "äußersten Schusses",
+               {std::to_string(table.shots), t.decimal(fixed(table.totalWeight, 1)),
+                t.decimal(fixed(table.smallestLawAngleDeg, 2))})
+        << '\n';
     if (noReal)
-        out << "real: keine Werte (—); ein echtes Elektron hat hier keine Bahn (de-Broglie-Wellenlänge größer als "
-               "jeder Stoßparameter, η = zZα/β nie über 1,9), es gibt nur die Mott-Verteilung der Richtungen.\n";
-    else {
-        out << "real: echte Teilchen mit der angezeigten Energie und demselben p (Rutherford, e²/4πε₀ = 1,44 MeV·fm)";
-        if (table.realMissing > 0) out << "; unbekannter Kern: unter »gebunden« gezählt";
-        out << "\n";
-    }
-    if (impreciseSum > 0) out << impreciseFootnote;
+        out << t.tr(
+                   "real: keine Werte (—); ein echtes Elektron hat hier keine Bahn (de-Broglie-Wellenlänge größer als "
+                   "jeder Stoßparameter, η = zZα/β nie über 1,9), es gibt nur die Mott-Verteilung der Richtungen.")
+            << '\n';
+    else if (table.realMissing > 0)
+        out << t.tr(
+                   "real: echte Teilchen mit der angezeigten Energie und demselben p (Rutherford, e²/4πε₀ = 1,44 "
+                   "MeV·fm); unbekannter Kern: unter »gebunden« gezählt")
+            << '\n';
+    else
+        out << t.tr(
+                   "real: echte Teilchen mit der angezeigten Energie und demselben p (Rutherford, e²/4πε₀ = 1,44 "
+                   "MeV·fm)")
+            << '\n';
+    if (impreciseSum > 0) out << t.tr(impreciseFootnote);
 }
 
 void writeScatteringCsv(std::ostream& out, const ScatteringTable& table) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/auswertung/line_evaluation.h"
+#include "tools/auswertung/tool_texts.h"
 
 namespace kf {
 
@@ -27,7 +28,9 @@ struct TableRow {
 // Whether a row shows a value that is not a finite number (as "—").
 bool hasNonFinite(const TableRow& row);
 
-void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows);
+// The text table in the language of t; the CSV is the same in every
+// language (its headings are the documented German ones).
+void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows, const ToolTexts& t = {});
 void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows);
 
 // A number as printed, with a decimal comma for German text (tables and
@@ -70,7 +73,7 @@ int angleBin(double angleDeg);
 // cot^2(lo/2) - cot^2(hi/2), cut below Rutherford's angle for that shot.
 ScatteringTable scatteringTable(const std::vector<LineEvaluation>& shots);
 
-void writeScatteringTable(std::ostream& out, const ScatteringTable& table);
+void writeScatteringTable(std::ostream& out, const ScatteringTable& table, const ToolTexts& t = {});
 void writeScatteringCsv(std::ostream& out, const ScatteringTable& table);
 
 }  // namespace kf

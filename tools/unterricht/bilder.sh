@@ -5,6 +5,8 @@
 # data/VGA16.BGI; OUT receives the files (make bilder: docs/images). The
 # runs of the lessons stay in OUT/../bilder-lauf or, with LAUF set, there.
 set -eu
+# The pictures are the German ones, whatever the machine's language.
+export LANGUAGE=de
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)

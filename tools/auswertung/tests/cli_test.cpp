@@ -838,13 +838,15 @@ TEST(Output, UnwritablePictureIsStatusOne) {
 
 TEST(Program, HelpAndExitStatusOfTheBinary) {
     test::Fixture folder(false);
-    const test::RunResult help = test::runProgram(KF_AUSWERTUNG_BIN, {"--help"}, folder.dir());
+    // German, whatever the language of the machine running the tests.
+    const std::vector<std::string> german = {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=C.UTF-8"};
+    const test::RunResult help = test::runProgram(KF_AUSWERTUNG_BIN, {"--help"}, folder.dir(), 60, german);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Aufruf:"), std::string::npos);
     for (const char* said : {"geiger-marsden [DATEI...] [--kern Gold|Silber]", "zusammenfuegen AUSGABE", "--nur-feld ",
                              "--druck ", "--skalierung N ", ".pdf", ".svg", "»ungenau«", "real"})
         EXPECT_NE(help.out.find(said), std::string::npos) << said;
-    const test::RunResult bad = test::runProgram(KF_AUSWERTUNG_BIN, {"tabelle", "fehlt.001"}, folder.dir());
+    const test::RunResult bad = test::runProgram(KF_AUSWERTUNG_BIN, {"tabelle", "fehlt.001"}, folder.dir(), 60, german);
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_NE(bad.err.find("»fehlt.001«"), std::string::npos) << bad.err;
