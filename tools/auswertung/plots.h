@@ -27,9 +27,10 @@ std::string writeVectorDrawing(const std::string& path, const char* device, cons
                                const PictureOptions& options);
 
 // An A4 worksheet as PDF: the sheet's tasks, the drawing of the records
-// for paper and a table with a row per drawn line.
+// for paper and a table with a row per drawn line, as many as the page
+// holds; rowsShown tells how many that were.
 struct FieldDrawing;
 std::string writeWorksheet(const std::string& path, const Worksheet& sheet, const FieldDrawing& drawing,
-                           const std::vector<TableRow>& rows, bool solution);
+                           const std::vector<TableRow>& rows, bool solution, std::size_t& rowsShown);
 
 }  // namespace kf

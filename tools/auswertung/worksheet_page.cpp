@@ -46,7 +46,8 @@ std::string cell(const std::string& key, const TableRow& row) {
 }  // namespace
 
 std::string writeWorksheet(const std::string& path, const Worksheet& sheet, const FieldDrawing& drawing,
-                           const std::vector<TableRow>& rows, bool solution) {
+                           const std::vector<TableRow>& rows, bool solution, std::size_t& rowsShown) {
+    rowsShown = 0;
     return writePlotPage(path, "pdfcairo", pageWidth, pageHeight, [&](plstream& pls) {
         pls.adv(0);
         auto page = [&] {
@@ -110,7 +111,10 @@ std::string writeWorksheet(const std::string& path, const Worksheet& sheet, cons
 
         // The table: the given columns filled in, the others empty on the
         // worksheet and filled on the solution sheet.
-        if (sheet.columns.empty()) return;
+        if (sheet.columns.empty()) {
+            rowsShown = rows.size();
+            return;
+        }
         y -= 8;
         const PLFLT rowHeight = 12, textRaise = 2;  // the glyphs sit a little below ptex's centre
         const PLFLT width = (right - margin) / static_cast<PLFLT>(sheet.columns.size());
@@ -135,6 +139,7 @@ std::string writeWorksheet(const std::string& path, const Worksheet& sheet, cons
             }
             y -= rowHeight;
             rule(y + rowHeight / 2);
+            ++rowsShown;
         }
         const PLFLT bottom = y + rowHeight / 2;
         for (std::size_t c = 0; c <= sheet.columns.size(); ++c) {

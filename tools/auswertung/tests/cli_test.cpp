@@ -475,6 +475,25 @@ TEST(Blatt, WorksheetAndSolutionOnA4) {
     EXPECT_EQ(run({"blatt", vorlage, threeLines, folder.path("blatt.png").string()}).status, exitBadInput);
 }
 
+// A page holds some 30 table rows: a file of 48 lines still gives its sheet,
+// but says which rows the table could not take.
+TEST(Blatt, TableThatDoesNotFitIsSaid) {
+    test::Fixture folder(false);
+    folder.writeFile("vorlage.txt", "titel T\naufgabe Lies ab.\nspalten nr p winkel\n");
+    std::ifstream in(threeLines, std::ios::binary);
+    const std::string three{std::istreambuf_iterator<char>(in), {}};
+    std::string many;
+    for (int i = 0; i < 16; ++i) many += three;
+    folder.writeFile("viele.001", many);
+    const std::string vorlage = folder.path("vorlage.txt").string(), file = folder.path("viele.001").string();
+    const CliRun full = run({"blatt", vorlage, file, folder.path("voll.pdf").string()});
+    EXPECT_EQ(full.status, exitDone);
+    EXPECT_NE(full.err.find("Hinweis: Die Tabelle des Blatts hat nur Platz für "), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find(" der 48 Linien"), std::string::npos) << full.err;
+    const CliRun fits = run({"blatt", vorlage, threeLines, folder.path("passt.pdf").string()});
+    EXPECT_EQ(fits.err.find("Platz"), std::string::npos) << fits.err;
+}
+
 // Every pixel of a picture, as 0xRRGGBB.
 std::vector<std::uint32_t> readRgb(const std::string& path, int& w, int& h) {
     png_image image{};
