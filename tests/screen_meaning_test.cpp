@@ -140,10 +140,10 @@ TEST_F(ScreenMeaningInEnglish, TheDialogTheStatusAndTheLine) {
             << label;
     startLine(f.app);
     ASSERT_EQ(f.tp.announcements.size(), 1u);
-    EXPECT_EQ(
-        utf8FromCp437(f.tp.announcements[0].first),
-        "Line 1: α particle on Gold, impact parameter 25 fm, scattering angle 106.8°, distance of closest approach "
-        "66.2 fm");
+    EXPECT_EQ(utf8FromCp437(f.tp.announcements[0].first),
+              "Line 1: α particle at the Gold nucleus, impact parameter 25 fm, scattering angle 106.8°, distance of "
+              "closest approach "
+              "66.2 fm");
 }
 
 TEST(LineEndText, EndsAndNumbers) {
@@ -162,13 +162,16 @@ TEST(LineEndText, EndsAndNumbers) {
         {Language::german, TraceEnd::nonFinite, 100.125,
          "Linie 7: Elektron an Kupfer, Stoßparameter 100,125 fm, trifft den Kern, kleinster Abstand 0,5 fm"},
         {Language::english, TraceEnd::leftArea, -12.5,
-         "Line 7: Electron on Copper, impact parameter -12.5 fm, scattering angle 3.1°, distance of closest approach "
+         "Line 7: Electron at the Copper nucleus, impact parameter -12.5 fm, scattering angle 3.1°, distance of "
+         "closest approach "
          "0.5 fm"},
         {Language::english, TraceEnd::passLimit, -0.0001,
-         "Line 7: Electron on Copper, impact parameter 0 fm, stays bound to the nucleus, distance of closest approach "
+         "Line 7: Electron at the Copper nucleus, impact parameter 0 fm, stays bound to the nucleus, distance of "
+         "closest approach "
          "0.5 fm"},
         {Language::english, TraceEnd::nonFinite, 100.125,
-         "Line 7: Electron on Copper, impact parameter 100.125 fm, hits the nucleus, distance of closest approach 0.5 "
+         "Line 7: Electron at the Copper nucleus, impact parameter 100.125 fm, hits the nucleus, distance of closest "
+         "approach 0.5 "
          "fm"},
     };
     for (const Case& c : cases) {

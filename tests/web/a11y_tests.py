@@ -239,7 +239,7 @@ class EnglishPage(A11yTest):
         self.assert_no_violations("the English page, first screen")
 
         self.pressed_and_settled("Start")
-        self.assertEqual(self.announcements()[-1], "Line 1: α particle on Gold, impact parameter 25 fm, "
+        self.assertEqual(self.announcements()[-1], "Line 1: α particle at the Gold nucleus, impact parameter 25 fm, "
                          "scattering angle 106.8°, distance of closest approach 66.2 fm")
 
         self.pressed_and_settled("View")
