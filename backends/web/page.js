@@ -24,15 +24,18 @@ var Module = (function () {
   var FS = null;           // the module's files, once it runs
 
   // ---- the page's texts ----
-  // The bar speaks the language the module chooses for the screen
-  // (kf_page_language in web_main.cpp: ?lang= in the address, else the
-  // remembered choice, else the browser's language), decided here by the
-  // same rules because the bar shows before the module runs; only the
-  // module writes the remembered choice. German is the key and needs no
-  // table; the others, made from po/web/<language>.po, are in page_texts.js.
+  // One language for the bar and the program's screen, decided here because
+  // the bar shows before the module runs (the module asks for it,
+  // kf_page_language in web_main.cpp): ?lang= in the address, remembered
+  // for the next visit, else the remembered choice, else the browser's
+  // language. German is the key and needs no table; the others, made from
+  // po/web/<language>.po, are in page_texts.js.
   function pageLanguage() {
     var asked = new URLSearchParams(location.search).get("lang"), stored = null;
-    if (asked === "de" || KfPageTexts[asked]) return asked;
+    if (asked === "de" || KfPageTexts[asked]) {
+      try { localStorage.setItem("kernflug-sprache", asked); } catch (e) {}
+      return asked;
+    }
     try { stored = localStorage.getItem("kernflug-sprache"); } catch (e) {}
     var code = (stored || navigator.language || "de").toLowerCase().split("-")[0];
     return KfPageTexts[code] ? code : "de";
@@ -455,6 +458,8 @@ var Module = (function () {
       fail(tr("Kernflug konnte nicht gestartet werden oder ist abgebrochen (%s). " +
               "Bitte die Seite neu laden; hilft das nicht, einen aktuellen Browser verwenden.", [what]));
     },
+    // The language the page chose, for the program's texts.
+    kfLanguage: language,
     // How the page's mirror of the screen presses and types (a11y_mirror.js).
     kfInput: { push: push, pushKey: pushKey },
     // The module's own files sit beside this page.

@@ -18,23 +18,10 @@ EM_JS(int, kf_open_storage, (const char* folder),
 
 EM_JS(void, kf_program_ended, (int code), { Module.kf.programEnded(code); });
 
-// The language of the program's texts: ?lang=en or ?lang=de in the address
-// (the bar's choice), remembered for the next visit, else the browser's
-// language. 1 for English, 0 for German (also for any language without a
+// The language of the program's texts, the one the page chose for its bar
+// (page.js): 1 for English, 0 for German (also for any language without a
 // translation).
-// (Written for EM_JS, which passes the code through the preprocessor: no
-// "===" and no regular expressions.)
-EM_JS(int, kf_page_language, (), {
-    var asked = new URLSearchParams(location.search).get("lang");
-    var chosen = asked == "de" || asked == "en";
-    var stored = null;
-    try {
-        if (chosen) localStorage.setItem("kernflug-sprache", asked);
-        stored = localStorage.getItem("kernflug-sprache");
-    } catch (e) {}
-    var lang = (chosen ? asked : stored || navigator.language || "de").toLowerCase();
-    return lang.slice(0, 2) == "en" && (lang.length == 2 || lang.charAt(2) == "-") ? 1 : 0;
-});
+EM_JS(int, kf_page_language, (), { return Module.kfLanguage == "en" ? 1 : 0; });
 
 // The page's mirror of the screen speaks the program's language.
 EM_JS(void, kf_mirror_language, (int english), {
