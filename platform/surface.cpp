@@ -225,7 +225,6 @@ void Surface::outTextXY(int x, int y, const Text& text) {
     if (vJustify_ == vCentreText) top = y - 4;
     if (vJustify_ == bottomText) top = y - 7;
 
-    if (textListener_) textListener_(left, top, text, colour_);
     const auto colour = static_cast<std::uint8_t>(colour_);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int cellLeft = left + 8 * static_cast<int>(i);
@@ -246,7 +245,7 @@ void Surface::outTextXY(int x, int y, const Text& text) {
         }
     }
     ++generation_;
-    if (textObserver) textObserver({left, top, text, colour_});
+    if (textListener_) textListener_({left, top, text, colour_});
 }
 
 // The buffer is a 4-byte header (width and height) plus one byte a pixel;

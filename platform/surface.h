@@ -71,13 +71,10 @@ public:
     //              right: x-w .. x-1
     //   vertical top: rows y .. y+7; centre: y-4 .. y+3; bottom: y-7 .. y
     void outTextXY(int x, int y, const Text& text);
-    // Told of every text drawn, for the tests that check where the texts of
-    // a translation stand.
-    std::function<void(const DrawnText&)> textObserver;
-
-    // Told of every text drawn, with its left edge, top row and colour:
-    // how a description of the screen learns what a dialog wrote.
-    using TextListener = std::function<void(int left, int top, const Text& text, int colour)>;
+    // Told of every text drawn, where it stands and in which colour: how a
+    // description of the screen learns what a dialog wrote, and how the
+    // tests check where the texts of a translation stand.
+    using TextListener = std::function<void(const DrawnText&)>;
     void setTextListener(TextListener listener) { textListener_ = std::move(listener); }
 
     std::size_t imageSize(int x1, int y1, int x2, int y2) const;

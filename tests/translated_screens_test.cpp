@@ -43,7 +43,7 @@ struct TranslatedScreens : ::testing::TestWithParam<Language> {
     int checked = 0;
 
     void SetUp() override {
-        f.g.textObserver = [this](const DrawnText& t) { drawn.push_back(t); };
+        f.g.setTextListener([this](const DrawnText& t) { drawn.push_back(t); });
         dir = fs::temp_directory_path() / ("kf-translated-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
@@ -53,7 +53,7 @@ struct TranslatedScreens : ::testing::TestWithParam<Language> {
         drawFirstScreen(f.app);
     }
     void TearDown() override {
-        f.g.textObserver = nullptr;
+        f.g.setTextListener({});
         f.tp.setFiles(hostFileSystem());
         fs::remove_all(dir);
     }

@@ -61,8 +61,7 @@ void noteDialogOpened(App& app, int x1, int y1, int x2, int y2) {
     m.definedFirst = 1;
     m.definedLast = 0;
     // A text that changes is erased by writing it again in the body's white.
-    app.gfx.setTextListener(
-        [&m](int left, int top, const Text& text, int colour) { m.dialogText.write(left, top, text, colour == 15); });
+    app.gfx.setTextListener([&m](const DrawnText& t) { m.dialogText.write(t.left, t.top, t.text, t.colour == 15); });
 }
 
 void noteDialogClosed(App& app) {

@@ -59,7 +59,7 @@ TEST(FifthNucleus, TheParticleDialogOffersItButHasNoRoomForIt) {
     test::ProgramFixture f;
     f.clickedMenu(4);
     std::vector<DrawnText> drawn;
-    f.g.textObserver = [&](const DrawnText& t) { drawn.push_back(t); };
+    f.g.setTextListener([&](const DrawnText& t) { drawn.push_back(t); });
     std::string faults;
     f.tp.events.push_back([&](MouseDriver&) {
         faults = test::layoutFaults(f.app, drawn, {{170, 40, 420, 358}, 9, 17});
@@ -67,7 +67,7 @@ TEST(FifthNucleus, TheParticleDialogOffersItButHasNoRoomForIt) {
     f.tp.click(215, 304);  // the fifth button, under the fourth
     f.tp.click(217, 340);  // "Okay"
     showParticleDialog(f.app);
-    f.g.textObserver = nullptr;
+    f.g.setTextListener({});
     EXPECT_EQ(f.app.sim.nucleus.z, 82);
     // The fifth button stands where the dialog's last lines are.
     EXPECT_NE(faults.find("runs into a button"), std::string::npos) << faults;
