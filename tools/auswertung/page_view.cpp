@@ -11,6 +11,7 @@
 #include "files/slot_io.h"
 #include "platform/text.h"
 #include "tools/auswertung/file_rows.h"
+#include "tools/auswertung/report.h"
 #include "tools/auswertung/spreadsheet_csv.h"
 #include "tools/auswertung/svg_plots.h"
 

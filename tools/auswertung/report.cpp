@@ -170,8 +170,10 @@ std::string withDecimalComma(std::string text) {
     return text;
 }
 
+std::string withDecimalComma(double value, const char* pattern) { return withDecimalComma(format(pattern, value)); }
+
 std::string germanNumber(double value, const char* pattern) {
-    std::string text = withDecimalComma(format(pattern, value));
+    std::string text = withDecimalComma(value, pattern);
     if (text.starts_with('-')) text = "−" + text.substr(1);
     return text;
 }

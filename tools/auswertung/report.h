@@ -36,6 +36,9 @@ void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows);
 // A number as printed, with a decimal comma for German text (tables and
 // plots; the CSV keeps its point).
 std::string withDecimalComma(std::string text);
+// The same for a number printed with a printf pattern: the page's German
+// tables and plot labels.
+std::string withDecimalComma(double value, const char* pattern);
 // A number for German text on paper: printf pattern, decimal comma and a
 // typographic minus.
 std::string germanNumber(double value, const char* pattern);

@@ -1,7 +1,6 @@
 #include "tools/auswertung/spreadsheet_csv.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace kf {
@@ -72,14 +71,6 @@ std::string field(std::string text) {
 }
 
 }  // namespace
-
-std::string withDecimalComma(double value, const char* pattern) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, value);
-    std::string s = buffer;
-    std::replace(s.begin(), s.end(), '.', ',');
-    return s;
-}
 
 std::string germanSpreadsheetCsv(const std::string& csv) {
     std::string out = "\xEF\xBB\xBF";

@@ -10,8 +10,4 @@ namespace kf {
 // Texts stay as they are (quoted where they hold a semicolon or a quote).
 std::string germanSpreadsheetCsv(const std::string& csv);
 
-// A number printed with a printf pattern, with a decimal comma: for the
-// page's German tables and plot labels.
-std::string withDecimalComma(double value, const char* pattern);
-
 }  // namespace kf

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/text.h"
-#include "tools/auswertung/spreadsheet_csv.h"
+#include "tools/auswertung/report.h"
 
 namespace kf {
 
