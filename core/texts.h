@@ -42,7 +42,7 @@ struct Translation {
     const char* foreign;  // UTF-8
 };
 
-// The translations the build made from po/<language>.po.
+// The translations the build made from po/kernflug/<language>.po.
 std::span<const Translation> translations(Language language);
 
 // The text for a key (UTF-8), in code page 437.

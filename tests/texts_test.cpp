@@ -70,7 +70,7 @@ TEST(Catalogue, EnglishIsCompleteAndKeepsToTheLengths) {
     for (const CatalogueEntry& entry : textCatalogue()) {
         SCOPED_TRACE(entry.german);
         const auto found = english.find(entry.german);
-        ASSERT_NE(found, english.end()) << "no English in po/en.po";
+        ASSERT_NE(found, english.end()) << "no English in po/kernflug/en.po";
         const std::string& text = found->second;
         EXPECT_EQ(utf8FromCp437(cp437(text)), text) << "a character without a code page 437 code";
         EXPECT_LE(rowsOf(text).size(), rowsOf(entry.german).size()) << "more rows than the screen has";
@@ -84,7 +84,7 @@ TEST(Catalogue, EnglishIsCompleteAndKeepsToTheLengths) {
 // A translator reads the lengths from the .po file's comments; they must be
 // the catalogue's.
 TEST(Catalogue, ThePoFilesCommentsGiveTheCataloguesLengths) {
-    std::ifstream in(fs::path(KF_SOURCE_DIR) / "po" / "en.po");
+    std::ifstream in(fs::path(KF_SOURCE_DIR) / "po" / "kernflug" / "en.po");
     ASSERT_TRUE(in);
     std::string line, comment, id;
     bool inId = false;

@@ -1,7 +1,7 @@
 // Turns the translators' .po files into the program's translation table, so
 // that no gettext run-time is needed (the browser has none).
 //
-//     po2cpp OUT.cpp [--table NAME --header PATH] en=po/en.po [xx=po/xx.po ...]
+//     po2cpp OUT.cpp [--table NAME --header PATH] en=po/kernflug/en.po [xx=po/kernflug/xx.po ...]
 //
 // The program's table is translations() of core/texts.h; a tool with a
 // catalogue of its own names its function and the header declaring it.

@@ -71,7 +71,7 @@ TEST(FifthNucleus, TheParticleDialogOffersItButHasNoRoomForIt) {
     EXPECT_EQ(f.app.sim.nucleus.z, 82);
     // The fifth button stands where the dialog's last lines are.
     EXPECT_NE(faults.find("runs into a button"), std::string::npos) << faults;
-    // And its name has no English until po/en.po gives it one.
+    // And its name has no English until po/kernflug/en.po gives it one.
     f.app.language = Language::english;
     EXPECT_EQ(trName(f.app, cp437("Blei")), cp437("Blei"));
 }

@@ -3,7 +3,7 @@
 // which is also what the German tool prints. A catalogue of the tool's own,
 // not the program's: those are code page 437 with a room on the screen,
 // these are UTF-8 lines of any length for a terminal, a plot or a file.
-// The translations come from po/auswertung-<language>.po at build time.
+// The translations come from po/auswertung/<language>.po at build time.
 //
 // A key is a whole sentence or a whole heading; a value inside it is "%s".
 #include <initializer_list>
@@ -15,7 +15,7 @@
 
 namespace kf {
 
-// The translations the build made from po/auswertung-<language>.po.
+// The translations the build made from po/auswertung/<language>.po.
 std::span<const Translation> auswertungTranslations(Language language);
 
 struct ToolTexts {
