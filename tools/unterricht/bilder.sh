@@ -54,7 +54,7 @@ cp "$out/unterricht-4-streuung.png" "$out/auswertung-streuung.png"
 fixed_date() {
     perl -pi -e 's/CreationDate \(D:\d{14}Z\)/CreationDate (D:20260101000000Z)/' "$1"
 }
-for sheet in 1:001 2:001 3:002 4:001; do
+for sheet in 1:001 2:002 3:005 4:006; do
     n=${sheet%:*}
     lines="$run/stunde-$n/Kernflug.${sheet#*:}"
     "$auswertung" blatt "$here/blatt-$n.txt" "$lines" "$out/unterricht-$n-arbeitsblatt.pdf"
