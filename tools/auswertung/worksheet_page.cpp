@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -147,9 +148,15 @@ std::string writeWorksheet(const std::string& path, const Worksheet& sheet, cons
         auto headings = [&] {
             top = y;
             rule(margin, right, top);
-            for (std::size_t c = 0; c < sheet.columns.size(); ++c)
-                pls.ptex(margin + width * (c + 0.5), y - headingRow / 2 + textRaise, 1, 0, 0.5,
-                         t.tr(heading(sheet.columns[c])).c_str());
+            for (std::size_t c = 0; c < sheet.columns.size(); ++c) {
+                // A heading wider than its column (about 5.4 points a
+                // character at this size) is set smaller.
+                const std::string text = t.tr(heading(sheet.columns[c]));
+                const PLFLT wide = 5.4 * static_cast<PLFLT>(characterCount(text));
+                pls.schr(0, 0.5 * std::min<PLFLT>(1, (width - 12) / std::max<PLFLT>(wide, 1)));
+                pls.ptex(margin + width * (c + 0.5), y - headingRow / 2 + textRaise, 1, 0, 0.5, text.c_str());
+            }
+            pls.schr(0, 0.5);
             y -= headingRow;
             rule(margin, right, y);
         };

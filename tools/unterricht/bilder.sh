@@ -61,4 +61,10 @@ for sheet in 1:001 2:002 3:005 4:006; do
     "$auswertung" blatt "$here/blatt-$n.txt" "$lines" "$out/unterricht-$n-loesungsblatt.pdf" --loesung
     fixed_date "$out/unterricht-$n-arbeitsblatt.pdf"
     fixed_date "$out/unterricht-$n-loesungsblatt.pdf"
+    # The English sheets, for the English guide: the tool's words in the
+    # environment's language, the tasks from the English template.
+    LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8 "$auswertung" blatt "$here/blatt-$n.en.txt" "$lines" "$out/lesson-$n-worksheet.pdf"
+    LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8 "$auswertung" blatt "$here/blatt-$n.en.txt" "$lines" "$out/lesson-$n-answers.pdf" --loesung
+    fixed_date "$out/lesson-$n-worksheet.pdf"
+    fixed_date "$out/lesson-$n-answers.pdf"
 done
