@@ -38,7 +38,8 @@ std::string cell(const std::string& key, const TableRow& row, const ToolTexts& t
     const LineEvaluation& e = *row.evaluation;
     if (key == "e") return t.number(e.ekin, "%.1f");
     if (key == "winkel") {
-        if (!e.simulated.angleDeg) return t.tr(e.simulated.end == SimulatedEnd::hitNucleus ? "Kern getroffen" : "gebunden");
+        if (!e.simulated.angleDeg)
+            return t.tr(e.simulated.end == SimulatedEnd::hitNucleus ? "Kern getroffen" : "gebunden");
         const std::string angle = t.number(*e.simulated.angleDeg, "%.1f");
         return isImprecise(e.simulated) ? t.tr("%s (ungenau)", {angle}) : angle;
     }
@@ -101,9 +102,9 @@ std::string writeWorksheet(const std::string& path, const Worksheet& sheet, cons
         for (const WorksheetTask& task : sheet.tasks) {
             ++number;
             const std::vector<std::string> lines = wrapText(task.text, 100);
-            const std::vector<std::string> answer =
-                solution && !task.answer.empty() ? wrapText(t.tr("Lösung: %s", {task.answer}), 96)
-                                                 : std::vector<std::string>{};
+            const std::vector<std::string> answer = solution && !task.answer.empty()
+                                                        ? wrapText(t.tr("Lösung: %s", {task.answer}), 96)
+                                                        : std::vector<std::string>{};
             room(lineHeight * static_cast<PLFLT>(lines.size() + answer.size()) + (solution ? 0 : 2 * writingRow));
             bool first = true;
             for (const std::string& line : lines) {

@@ -482,14 +482,13 @@ struct PdfWord {
     std::string text;
 };
 std::vector<PdfWord> pdfWords(const std::string& pdf, int page) {
-    const std::string html = pdfCommand("pdftotext -bbox -f " + std::to_string(page) + " -l " +
-                                        std::to_string(page) + " " + pdf + " -");
+    const std::string html =
+        pdfCommand("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) + " " + pdf + " -");
     static const std::regex word(
         R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
     std::vector<PdfWord> words;
     for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
-                         (*it)[5]});
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
     return words;
 }
 
@@ -530,7 +529,8 @@ TEST(Blatt, CrowdedSheetPrintsNoTextOverAnotherAndGoesOnOverPages) {
     std::map<int, double> rowAt;
     for (int page = 1; page <= 3; ++page)
         for (const PdfWord& w : pdfWords(sheet, page))
-            if (std::abs((w.x0 + w.x1) / 2 - 132.5) < 4 && !w.text.empty() && std::isdigit(static_cast<unsigned char>(w.text[0])) &&
+            if (std::abs((w.x0 + w.x1) / 2 - 132.5) < 4 && !w.text.empty() &&
+                std::isdigit(static_cast<unsigned char>(w.text[0])) &&
                 w.text.find_first_not_of("0123456789") == std::string::npos && w.y0 > 40)
                 rowAt.emplace(std::stoi(w.text), (page - 1) * 842.0 + w.y0);
     for (int n = 1; n <= 48; ++n) {
@@ -550,10 +550,9 @@ TEST(Blatt, EnglishSheetsInTheEnvironmentsLanguage) {
                      "titel Lesson 1: Deflection\naufgabe Read the angle.\nloesung See the table.\n"
                      "spalten nr p winkel rmin\n");
     const std::string solution = folder.path("answers.pdf").string();
-    const test::RunResult result =
-        test::runProgram(KF_AUSWERTUNG_BIN, {"blatt", folder.path("template.txt").string(), threeLines, solution,
-                                             "--loesung"},
-                         folder.dir(), 60, {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=en_GB.UTF-8"});
+    const test::RunResult result = test::runProgram(
+        KF_AUSWERTUNG_BIN, {"blatt", folder.path("template.txt").string(), threeLines, solution, "--loesung"},
+        folder.dir(), 60, {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=en_GB.UTF-8"});
     ASSERT_EQ(result.status, 0);
     const std::string text = pdfCommand("pdftotext -layout " + solution + " -");
     for (const char* english : {"Answer sheet", "Lesson 1: Deflection", "Name:", "Date:", "Answer: See the table.",
