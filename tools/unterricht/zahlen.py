@@ -306,8 +306,8 @@ def electron_mott():
     carbon = mott_over_rutherford(6, 1.3, angles)
     worst = max(abs(c / mott_first_order(1.3, a) - 1) for c, a in zip(carbon, angles))
     print(f"  Kohlenstoff: exakt und erste Näherung weichen um höchstens {100 * worst:.0f} % voneinander ab")
-    gold = mott_over_rutherford(79, 1.3, range(10, 181, 5))
-    top = max(zip(gold, range(10, 181, 5)))
+    every_degree = range(10, 181)
+    top = max(zip(mott_over_rutherford(79, 1.3, every_degree), every_degree))
     print(f"  Gold: größter Faktor {top[0]:.2f} bei {top[1]}°")
     print(f"  Gold, Zα = {79 * ALPHA:.2f}; Kernradius 1,2 fm × 197^(1/3) = {1.2 * 197.0 ** (1 / 3):.1f} fm")
 
