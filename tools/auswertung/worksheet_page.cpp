@@ -59,7 +59,9 @@ std::string writeWorksheet(const std::string& path, const Worksheet& sheet, cons
         };
         page();
         const PLFLT right = pageWidth - margin;
-        pls.schr(0, 1.0);
+        // The title on one line: a long one (about 10 points a character)
+        // set smaller.
+        pls.schr(0, std::min<PLFLT>(1, (right - margin) / (10.0 * static_cast<PLFLT>(characterCount(sheet.title)))));
         pls.ptex(margin, 808, 1, 0, 0, sheet.title.c_str());
         const std::string kind = t.tr(solution ? "Lösungsblatt" : "Arbeitsblatt");
         pls.schr(0, 0.6);
