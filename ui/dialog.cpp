@@ -85,4 +85,14 @@ void closeDialog(App& app, int x1, int y1) {
     noteDialogClosed(app);
 }
 
+void openDialog(App& app, const layout::DialogLayout& screen) {
+    app.dialog.shown = &screen;
+    openDialog(app, screen.frame.x1, screen.frame.y1, screen.frame.x2, screen.frame.y2);
+}
+
+void closeDialog(App& app, const layout::DialogLayout& screen) {
+    closeDialog(app, screen.frame.x1, screen.frame.y1);
+    app.dialog.shown = nullptr;
+}
+
 }  // namespace kf
