@@ -11,6 +11,7 @@
 #include "files/file_dialogs.h"
 #include "platform/graph.h"
 #include "platform/program_exit.h"
+#include "shell/button_finder.h"
 #include "shell/graphics_startup.h"
 #include "shell/state_checks.h"
 #include "sim/line_announcement.h"
@@ -82,9 +83,13 @@ int runKernflug(Platform& platform, Language language) {
     // platform must not keep a check of the App that is gone.
     struct Running {
         Platform& platform;
-        ~Running() { platform.setStateCheck(nullptr); }
+        ~Running() {
+            platform.setStateCheck(nullptr);
+            platform.setButtonFinder(nullptr);
+        }
     } running{platform};
     platform.setStateCheck([&app] { return checkProgramState(app); });
+    platform.setButtonFinder([&app](std::string_view label) { return findButton(app, label); });
     try {
         try {
             if (startGraphics(app) != 1) return 0;
