@@ -48,6 +48,12 @@ struct DialogLayout {
             if (b.id == id) return b;
         return buttons.front();
     }
+    // The button of a German key (the first, for the numbered slot rows).
+    constexpr const ButtonPlace& named(std::string_view key) const {
+        for (const ButtonPlace& b : buttons)
+            if (key == b.label) return b;
+        return buttons.front();
+    }
     const ButtonPlace* find(std::string_view german) const {
         for (const ButtonPlace& b : buttons)
             if (b.germanLabel() == german) return &b;

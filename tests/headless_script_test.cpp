@@ -94,9 +94,10 @@ TEST(ScriptParser, KlickTakesALabelOrCoordinates) {
         const char* label;
         int x, y;
     };
-    for (const Case& c : {Case{"klick Start", "Start", 0, 0}, Case{"klick \"p (Zahl)\"  ", "p (Zahl)", 0, 0},
-                          Case{"klick von oben", "von oben", 0, 0}, Case{"klick schräg", "schräg", 0, 0},
-                          Case{"klick 43 15", "", 43, 15}, Case{"klick 43 x", "43 x", 0, 0}}) {
+    for (const Case& c :
+         {Case{"klick Start", "Start", 0, 0}, Case{"klick \"p (Zahl)\"  ", "p (Zahl)", 0, 0},
+          Case{"klick von oben", "von oben", 0, 0}, Case{"klick schräg", "schräg", 0, 0},
+          Case{"klick \" Okay \"", "Okay", 0, 0}, Case{"klick 43 15", "", 43, 15}, Case{"klick 43 x", "43 x", 0, 0}}) {
         const Script s = parseScript(c.line);
         ASSERT_EQ(s.commands.size(), 3u) << c.line;
         EXPECT_EQ(s.commands[0].kind, Kind::move);
@@ -125,10 +126,10 @@ TEST(ScriptParser, MouseNoneOnlyAsTheFirstCommand) {
 
 TEST(ScriptParser, BadLinesNameTheirLine) {
     const char* const bad[] = {
-        "jump 1 2", "move 1",        "move 1 2 3",    "move a 2",   "move 1.5 2", "click 1",    "down",
-        "down top", "up left right", "key",           "key Tab",    "key ab",     "key a b",    "type",
-        "type €",   "shot",          "dump   ",       "pointer 1",  "mouse",      "mouse some", "Move 1 2",
-        "klick",    "klick   ",      "klick \"Start", "klick \"\"",
+        "jump 1 2", "move 1",        "move 1 2 3",    "move a 2",   "move 1.5 2",     "click 1",    "down",
+        "down top", "up left right", "key",           "key Tab",    "key ab",         "key a b",    "type",
+        "type €",   "shot",          "dump   ",       "pointer 1",  "mouse",          "mouse some", "Move 1 2",
+        "klick",    "klick   ",      "klick \"Start", "klick \"\"", "klick \"\"\"\"", "klick a\"b",
     };
     for (const char* line : bad) {
         try {

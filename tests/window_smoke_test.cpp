@@ -153,7 +153,7 @@ TEST_F(WindowSmoke, SpeaksTheDesktopsLanguage) {
 TEST_F(WindowSmoke, TypedKeysReachTheProgram) {
     // "Faktoren", "delay", 3, Enter, "Okay": the status panel shows d = 3.
     const std::vector<std::uint8_t> expected =
-        headlessShot("click 43 45\nclick 215 139\ntype 3\nkey Enter\nclick 334 292\n");
+        headlessShot("klick Faktoren\nklick delay\ntype 3\nkey Enter\nklick Okay\n");
 
     ASSERT_TRUE(startProgram()) << "no window";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

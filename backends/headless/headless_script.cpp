@@ -105,9 +105,10 @@ public:
         std::string_view text = trimmed(args_);
         if (!text.empty() && text.front() == '"') {
             if (text.size() < 2 || text.back() != '"') fail("a label in quotes needs its closing quote");
-            text = text.substr(1, text.size() - 2);
+            text = trimmed(text.substr(1, text.size() - 2));
         }
         if (text.empty()) fail("usage: klick LABEL or klick X Y");
+        if (text.find('"') != std::string_view::npos) fail("a label has no double quote inside");
         return std::string(text);
     }
 
