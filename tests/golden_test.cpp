@@ -162,10 +162,10 @@ TEST(GoldenBoxes, ReadErrorWhileLoading) {
     f.tp.setFiles(faulty);
 
     std::vector<std::uint8_t> shown;
-    f.tp.click(215, 90);
-    f.tp.click(215, 25 * 6 + 68);
+    f.tp.click(layout::file, "Laden");
+    f.tp.click(layout::slots, "Datei 6");
     f.tp.events.push_back([&](MouseDriver&) { shown = f.screen(); });
-    f.tp.click(270, 116);
+    f.tp.click(layout::fileError, "Okay");
     f.clickedMenu(7);
     showFileDialog(f.app);
     f.tp.setFiles(hostFileSystem());
