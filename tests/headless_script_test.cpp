@@ -369,7 +369,7 @@ TEST(HeadlessRunner, ExitStatusIsTheProgramsOwn) {
     {
         // "Beenden", then "Ja": the pending dump is not carried out.
         test::Fixture folder;
-        const test::RunResult run = folder.runScript("click 123 105\nclick 349 232\ndump never.bin\n");
+        const test::RunResult run = folder.runScript("klick Beenden\nklick Ja\ndump never.bin\n");
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
         EXPECT_FALSE(folder.exists("never.bin"));
