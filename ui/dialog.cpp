@@ -10,6 +10,8 @@
 
 namespace kf {
 
+namespace {
+
 void openDialog(App& app, int x1, int y1, int x2, int y2) {
     Surface& g = app.gfx;
     // The position of the last mouse read; the driver is not asked again.
@@ -84,6 +86,8 @@ void closeDialog(App& app, int x1, int y1) {
     --app.dialog.openCount;
     noteDialogClosed(app);
 }
+
+}  // namespace
 
 void openDialog(App& app, const layout::DialogLayout& screen) {
     app.dialog.shown = &screen;
