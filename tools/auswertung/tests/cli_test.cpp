@@ -306,15 +306,14 @@ TEST(Bild, SamePixelsAsTheProgramAfterLoadingTheFile) {
         const char* option;
         const char* viewClicks;
     } views[] = {
-        {"oben", ""}, {"schraeg", "click 123 15\nclick 292 99\nclick 215 148\n"},  // "Ansicht", "schräg", "Okay"
+        {"oben", ""},
+        {"schraeg", "klick Ansicht\nklick schräg\nklick Okay\n"},
     };
     for (const auto& view : views) {
         test::Fixture folder;
         std::filesystem::copy_file(threeLines, folder.path("Kernflug.001"));
         const std::string script = std::string(view.viewClicks) +
-                                   "click 43 105\n"  // "Datei"
-                                   "click 215 89\n"  // "Laden"
-                                   "click 215 93\n"  // "Datei 1"
+                                   "klick Datei\nklick Laden\nklick \"Datei 1\"\n"
                                    "dump screen.raw\n";
         const test::RunResult program = folder.runScript(script);
         ASSERT_TRUE(folder.exists("screen.raw")) << program.err;
