@@ -38,7 +38,9 @@ TEST(Layout, ButtonsLieInTheirScreenApartAndInIdOrder) {
             EXPECT_LE(cp437(b.germanLabel()).size(), 8u) << "a button shows eight characters";
             EXPECT_GE(b.id, 1);
             EXPECT_LE(b.id, buttonCount);
-            if (i > 0) EXPECT_EQ(b.id, screen->buttons[i - 1].id + 1) << "ids one after the other";
+            if (i > 0) {
+                EXPECT_EQ(b.id, screen->buttons[i - 1].id + 1) << "ids one after the other";
+            }
             for (std::size_t j = i + 1; j < screen->buttons.size(); ++j) {
                 EXPECT_FALSE(meet(b.rect, screen->buttons[j].rect)) << screen->buttons[j].germanLabel();
                 EXPECT_NE(b.germanLabel(), screen->buttons[j].germanLabel()) << "a label names one button";
