@@ -27,6 +27,6 @@ cmake --build "$work/build" -j "$jobs" >"$work/build.log"
 # The particle dialog's German screen has a row of four nucleus buttons
 # with its last lines below them; a fifth lands on those lines. The tests
 # of that screen cannot pass without moving it.
-needs_room='^(ParticleDialog\.EveryNucleusButtonPicksItsEntry$|ParticleDialog\.ChoicesChangeOnlyTheCurrentLines$|ScreenMeaning\.TheDialogAsItStandsAfterAChange$|ScreenMeaningInEnglish\.TheDialogTheStatusAndTheLine$|Screens/GoldenScreen\.MatchesItsPicture/partikel$|Languages/TranslatedScreens\.ParticleDialogWithEveryChoice/)'
+needs_room='^(ParticleDialog\.EveryNucleusButtonPicksItsEntry$|ParticleDialog\.ChoicesChangeOnlyTheCurrentLines$|ScreenMeaning\.TheDialogAsItStandsAfterAChange$|ScreenMeaningInEnglish\.TheDialogTheStatusAndTheLine$|Screens/GoldenScreen\.MatchesItsPicture/partikel |Languages/TranslatedScreens\.ParticleDialogWithEveryChoice/)'
 cd "$work/build"
 ctest -j "$jobs" -LE 'web|package|display|style' -E "$needs_room" --output-on-failure
