@@ -87,6 +87,8 @@ TEST(SimulationStateTest, Tables) {
         EXPECT_LT(n.colour, 16);
     }
     EXPECT_THROW(nucleusTable(nucleusCount + 1), std::out_of_range);
+    EXPECT_EQ(nucleusTable(defaultNucleusIndex()).name, "Gold");
+    EXPECT_EQ(defaultNucleus().z, 79);
     EXPECT_THROW(nucleusTable(0), std::out_of_range);
     EXPECT_THROW(particleTable(3), std::out_of_range);
 }
