@@ -4,8 +4,9 @@
 # put in by KF_NUCLEUS_TABLE) and its translation (en.po here, appended to
 # the copy's po/kernflug/en.po). Built from a copy of the sources, so that
 # the translation goes where a maintainer would put it; then every test
-# runs except those that need the German particle dialog to hold a fifth
-# nucleus button, which it has no room for.
+# runs (this one aside, which would copy itself again) except those that
+# need the German particle dialog to hold a fifth nucleus button, which it
+# has no room for.
 #
 #     tests/fifth_nucleus/lead_build.sh SOURCE_DIR WORK_DIR [JOBS]
 set -eu
@@ -29,4 +30,4 @@ cmake --build "$work/build" -j "$jobs" >"$work/build.log"
 # of that screen cannot pass without moving it.
 needs_room='^(ParticleDialog\.EveryNucleusButtonPicksItsEntry$|ParticleDialog\.ChoicesChangeOnlyTheCurrentLines$|ScreenMeaning\.TheDialogAsItStandsAfterAChange$|ScreenMeaningInEnglish\.TheDialogTheStatusAndTheLine$|Screens/GoldenScreen\.MatchesItsPicture/partikel |Languages/TranslatedScreens\.ParticleDialogWithEveryChoice/)'
 cd "$work/build"
-ctest -j "$jobs" -LE 'web|package|display|style' -E "$needs_room" --output-on-failure
+ctest -j "$jobs" -LE 'web|package|display|style|lead' -E "$needs_room" --output-on-failure
