@@ -22,6 +22,18 @@ inline double accelerationAt(double coulomb, double massFactor, double c, double
 
 constexpr long progressInterval = 1024;
 
+// The smaller of two distances, a NaN ignored. Natively std::min is one
+// instruction; in the browser its compare and select cost the pass loop a
+// tenth of its speed, where fmin, which ignores a NaN the same way, costs
+// nothing measurable (and natively would be a library call).
+inline double nearer(double a, double b) {
+#ifdef __EMSCRIPTEN__
+    return __builtin_fmin(a, b);
+#else
+    return std::min(a, b);
+#endif
+}
+
 }  // namespace
 
 }  // namespace kf
@@ -52,7 +64,7 @@ struct PassLoop {
 // the pixel stores could alias the loop's record, the locals they cannot.
 template <bool watchNearest>
 [[gnu::noinline]] void runPassBlock(PassLoop& loop, kf::Surface& surface, long blockEnd) {
-    using kf::accelerationAt, kf::coulombAt, kf::lengthOf, kf::roundHalfEven;
+    using kf::accelerationAt, kf::coulombAt, kf::lengthOf, kf::nearer, kf::roundHalfEven;
     const double sinA = loop.sinA, cosA = loop.cosA, z = loop.z;
     const double chargeFactor = loop.chargeFactor, massFactor = loop.massFactor, dt = loop.dt;
     const int colour = loop.colour;
@@ -72,7 +84,7 @@ template <bool watchNearest>
         const double r = lengthOf(posAlong, posAcross);
         // The distance the pass starts at: the start, then the point of
         // each pass before it. A NaN (a hit) leaves the nearest as it was.
-        if constexpr (watchNearest) nearest = std::min(nearest, r);
+        if constexpr (watchNearest) nearest = nearer(nearest, r);
         const double coulomb = coulombAt(z, chargeFactor, r);
         velAlong = velAlong + accelerationAt(coulomb, massFactor, posAlong, r) * dt;
         velAcross = velAcross + accelerationAt(coulomb, massFactor, posAcross, r) * dt;
