@@ -8,11 +8,15 @@
 # need the German particle dialog to hold a fifth nucleus button, which it
 # has no room for.
 #
-#     tests/fifth_nucleus/lead_build.sh SOURCE_DIR WORK_DIR [JOBS]
+#     tests/fifth_nucleus/lead_build.sh SOURCE_DIR WORK_DIR JOBS [CMAKE_OPTION...]
+#
+# The options go to the copy's configure, after the build type
+# RelWithDebInfo (the sanitizer build passes its own).
 set -eu
 source_dir=$(cd "$1" && pwd)
 work=$2
-jobs=${3:-8}
+jobs=$3
+shift 3
 
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
@@ -22,7 +26,7 @@ tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$work/
 cat "$source_dir/tests/fifth_nucleus/en.po" >>"$work/src/po/kernflug/en.po"
 
 cmake -S "$work/src" -B "$work/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DCMAKE_CXX_FLAGS=-DKF_NUCLEUS_TABLE=\\\"tests/fifth_nucleus/nucleus_table.h\\\"" >"$work/configure.log"
+    "-DCMAKE_CXX_FLAGS=-DKF_NUCLEUS_TABLE=\\\"tests/fifth_nucleus/nucleus_table.h\\\"" "$@" >"$work/configure.log"
 cmake --build "$work/build" -j "$jobs" >"$work/build.log"
 
 # The particle dialog's German screen has a row of four nucleus buttons
