@@ -1,10 +1,12 @@
 #include "core/texts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <unordered_map>
 
 #include "core/app.h"
+#include "core/scene_constants.h"
 
 namespace kf {
 
@@ -14,7 +16,7 @@ namespace {
 // 8 characters, a dialog's body what lies between its frame at the row's
 // anchor, a panel's line what lies before the next item. The console is
 // 80 columns wide. What only a screen reader hears is offScreen.
-constexpr CatalogueEntry entries[] = {
+constexpr CatalogueEntry fixedEntries[] = {
     // Menu buttons and the dialogs' buttons.
     {"Start", 8},
     {"Ansicht", 8},
@@ -46,10 +48,6 @@ constexpr CatalogueEntry entries[] = {
 
     // Names from the tables: the status panel, the dialogs' captions.
     {"α-Teilchen", 10},
-    {"Kupfer", 8},
-    {"Silber", 8},
-    {"Platin", 8},
-    {"Gold", 8},
     {"oben", 9},
     {"schräg", 9},
 
@@ -203,6 +201,17 @@ constexpr CatalogueEntry entries[] = {
     {"Fehler beim Laden: Datei %s konnte nicht ganz gelesen werden.", offScreen},
 };
 
+// The nuclei's names come from their table (each on a button of the
+// particle dialog, 8 characters), so that a nucleus added there is a text
+// every translation must give.
+constexpr auto entries = [] {
+    std::array<CatalogueEntry, std::size(fixedEntries) + nucleusCount> all{};
+    std::size_t k = 0;
+    for (const CatalogueEntry& entry : fixedEntries) all[k++] = entry;
+    for (const NucleusData& nucleus : nucleusData) all[k++] = {nucleus.name, 8};
+    return all;
+}();
+
 Text fill(Text text, std::initializer_list<Text> values) {
     std::size_t at = 0;
     for (const Text& value : values) {
@@ -241,7 +250,7 @@ std::span<const CatalogueEntry> textCatalogue() { return entries; }
 const CatalogueEntry* catalogueEntry(std::string_view german) {
     const auto found = std::find_if(std::begin(entries), std::end(entries),
                                     [&](const CatalogueEntry& e) { return german == e.german; });
-    return found == std::end(entries) ? nullptr : found;
+    return found == std::end(entries) ? nullptr : &*found;
 }
 
 Text translateName(Language language, const Text& german) {

@@ -24,7 +24,10 @@ import beam_bench  # noqa: E402
 
 NATIVE_RATE = ROOT / "build/bench/bench/web/kf_integrator_rate"
 WEB_RATE_DIR = ROOT / "build/web-build/bench/web"
-LINES = ["alpha", "electron", "electron-oblique"]
+LINES = ["alpha", "electron", "electron-oblique", "electron-watched"]
+# Each key's line in integrator_rate.cpp, and whether its nearest approach
+# is watched (as when the page draws a line for a screen reader).
+LINE_RUNS = {"alpha": (0, 0), "electron": (1, 0), "electron-oblique": (2, 0), "electron-watched": (1, 1)}
 
 
 class Bench(webtest.WebTest):
@@ -80,9 +83,10 @@ def integrator_rates(seconds=1.0, rounds=3):
             for module in modules:
                 b.driver.get(b.server.url + "integrator_rate.html?" + module)
                 b.wait_for(lambda: b.driver.execute_script("return !!(window.Module && Module.calledRun)"), module)
-                for i, key in enumerate(LINES):
+                for key in LINES:
+                    line, watched = LINE_RUNS[key]
                     rate = b.driver.execute_script(
-                        "return Module.__ZN2kf5bench14integratorRateEid(%d, %f)" % (i, seconds))
+                        "return Module.__ZN2kf5bench21watchedIntegratorRateEidi(%d, %f, %d)" % (line, seconds, watched))
                     best[module][key] = max(best[module][key], rate)
     finally:
         b.driver.quit()

@@ -26,6 +26,7 @@
 #include "tools/auswertung/field_drawing.h"
 #include "tools/auswertung/file_rows.h"
 #include "tools/auswertung/geiger_marsden.h"
+#include "tools/auswertung/known_nuclei.h"
 #include "tools/auswertung/line_evaluation.h"
 #include "tools/auswertung/picture.h"
 #include "tools/auswertung/plots.h"
@@ -41,15 +42,15 @@ const char* const usage =
     "\n"
     "Aufruf:\n"
     "  kernflug-auswertung tabelle DATEI... [--csv]\n"
-    "  kernflug-auswertung reihe --teilchen alpha|elektron --kern Kupfer|Silber|Platin|Gold\n"
+    "  kernflug-auswertung reihe --teilchen alpha|elektron --kern %s\n"
     "                            --vx V --p VON:BIS:SCHRITT [--csv] [--bild DATEI.png]\n"
     "  kernflug-auswertung reihe DATEI... [--csv] [--bild DATEI.png]\n"
-    "  kernflug-auswertung streuung --teilchen alpha|elektron --kern Kupfer|Silber|Platin|Gold\n"
+    "  kernflug-auswertung streuung --teilchen alpha|elektron --kern %s\n"
     "                               --vx V [--csv] [--bild DATEI.png]\n"
     "  kernflug-auswertung geiger-marsden [DATEI...] [--kern Gold|Silber] [--csv] [--bild DATEI.png]\n"
     "  kernflug-auswertung bild DATEI AUSGABE.png|.pdf|.svg [--ansicht oben|schraeg]\n"
     "                           [--nur-feld] [--druck] [--skalierung N]\n"
-    "  kernflug-auswertung strahl [--teilchen alpha|elektron] [--kern Kupfer|Silber|Platin|Gold]\n"
+    "  kernflug-auswertung strahl [--teilchen alpha|elektron] [--kern %s]\n"
     "                             [--vx V] [--anzahl N] [--radius R] [--saat S] [--csv]\n"
     "                             [--bild DATEI.svg]\n"
     "  kernflug-auswertung zusammenfuegen AUSGABE DATEI DATEI...\n"
@@ -223,7 +224,7 @@ NucleusType parseNucleus(const ToolTexts& t, const std::string& text) {
             lowered(utf8FromCp437(translate(Language::english, german))) == lowered(text))
             return nucleusTable(i);
     }
-    throw BadInput{t.tr("--kern: %s ist kein Kern (Kupfer, Silber, Platin oder Gold).", {quoted(t, text)})};
+    throw BadInput{t.tr("--kern: %s ist kein Kern (%s).", {quoted(t, text), knownNucleusNames(t)})};
 }
 
 // The range the parameter dialog accepts.
@@ -336,9 +337,9 @@ void warnAboutStrangeValues(const ToolTexts& t, const LoadedFile& file, const st
                             const std::string& path, std::ostream& err) {
     if (!file.records.empty() && !nucleusForZ(file.records.front().z))
         err << t.tr(
-                   "Hinweis: %s nennt den Kern Z = %s, den Kernflug nicht kennt (29, 47, 78 oder 79); Kernflug "
+                   "Hinweis: %s nennt den Kern Z = %s, den Kernflug nicht kennt (%s); Kernflug "
                    "rechnet mit dieser Kernladung, zeichnet den Kern aber wie Gold. Die realen Werte fehlen (—).",
-                   {quoted(t, path), std::to_string(int{file.records.front().z})})
+                   {quoted(t, path), std::to_string(int{file.records.front().z}), knownAtomicNumbers(t)})
             << '\n';
     // Files put end to end (cat a b > c) keep every record's own Z, but
     // the program takes the nucleus of the first for all of them.
@@ -771,7 +772,7 @@ int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::
     const ToolTexts t{language};
     if (std::find_if(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }) !=
         args.end()) {
-        out << t.tr(usage);
+        out << t.tr(usage, {nucleusChoices(t), nucleusChoices(t), nucleusChoices(t)});
         return exitDone;
     }
     // Everything goes to a buffer first, so that a failure part way leaves

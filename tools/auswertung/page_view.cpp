@@ -11,6 +11,7 @@
 #include "files/slot_io.h"
 #include "platform/text.h"
 #include "tools/auswertung/file_rows.h"
+#include "tools/auswertung/known_nuclei.h"
 #include "tools/auswertung/report.h"
 #include "tools/auswertung/spreadsheet_csv.h"
 #include "tools/auswertung/svg_plots.h"
@@ -148,7 +149,8 @@ std::string ClassFiles::addFile(const std::string& name, std::span<const std::ui
                         " Linien; Kernflug lädt nur die ersten " + std::to_string(contents.records.size()) + ".");
     if (!contents.records.empty() && !nucleusForZ(contents.records.front().z))
         notes.push_back("Die Datei nennt den Kern Z = " + std::to_string(int{contents.records.front().z}) +
-                        ", den Kernflug nicht kennt (29, 47, 78 oder 79); Kernflug rechnet mit dieser Kernladung, "
+                        ", den Kernflug nicht kennt (" + knownAtomicNumbers(ToolTexts{}) +
+                        "); Kernflug rechnet mit dieser Kernladung, "
                         "zeichnet den Kern aber wie Gold. Die realen Werte fehlen (—).");
     for (const TableRow& row : file.rows)
         if (hasNonFinite(row))

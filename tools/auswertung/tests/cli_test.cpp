@@ -843,7 +843,7 @@ TEST(BadInput, GermanMessageStatusTwoAndNothingWritten) {
         {{"tabelle", threeLines, "noch.001"}, "»noch.001« kann nicht geöffnet werden"},
         {{"reihe", "--kern", "Gold", "--vx", "50", "--p", "0:10:1"}, "--teilchen fehlt"},
         {{"reihe", "--teilchen", "proton", "--kern", "Gold", "--vx", "50", "--p", "0:10:1"}, "kein Teilchen"},
-        {{"reihe", "--teilchen", "alpha", "--kern", "Blei", "--vx", "50", "--p", "0:10:1"}, "kein Kern"},
+        {{"reihe", "--teilchen", "alpha", "--kern", "Messing", "--vx", "50", "--p", "0:10:1"}, "kein Kern"},
         {series({"--p", "0:10:1", "--vx", "60"}), "doppelt"},
         {{"reihe", "--teilchen", "alpha", "--kern", "Gold", "--vx", "0", "--p", "0:10:1"}, "1 bis 100"},
         {{"reihe", "--teilchen", "alpha", "--kern", "Gold", "--vx", "100.5", "--p", "0:10:1"}, "1 bis 100"},

@@ -90,7 +90,7 @@ TEST(English, OutputHasNoGermanWordsAndTheGermanFigures) {
         {{"tabelle", "fehlt.001"}, true},
         {{"tabelle", folderPath}, true},
         {{"reihe", "--teilchen", "proton", "--kern", "Gold", "--vx", "50", "--p", "0:1:1"}, true},
-        {{"reihe", "--teilchen", "alpha", "--kern", "Blei", "--vx", "50", "--p", "0:1:1"}, true},
+        {{"reihe", "--teilchen", "alpha", "--kern", "Messing", "--vx", "50", "--p", "0:1:1"}, true},
         {{"reihe", "--teilchen", "alpha", "--kern", "Gold", "--vx", "500", "--p", "0:1:1"}, true},
         {{"reihe", "--teilchen", "alpha", "--kern", "Gold", "--vx", "50", "--p", "-231:231:0.001"}, true},
         {{"reihe", "--teilchen", "alpha", "--kern", "Gold", "--vx", "50"}, true},
