@@ -50,24 +50,6 @@ std::string csvNumber(const char* pattern, double value) { return std::isfinite(
 
 constexpr std::size_t csvColumns = 19;
 
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-std::string nucleusLabel(const NucleusType& nucleus, const ToolTexts& t = {}) {
-    // A file may carry an atomic number the tables do not know; the program
-    // then keeps the old name and takes only the number.
-    const auto known = nucleusForZ(nucleus.z);
-    if (known && known->name == nucleus.name) return t.name(nucleus.name);
-    return t.tr("Z = %s unbekannt", {std::to_string(nucleus.z)});
-}
-
 const char* const noAngleBound = "gebunden";
 const char* const imprecise = "ungenau";
 const char* const noAngleHit = "Kern getroffen";
@@ -151,6 +133,24 @@ bool anyImprecise(const std::vector<TableRow>& rows) {
 }
 
 }  // namespace
+
+std::string nucleusLabel(const NucleusType& nucleus, const ToolTexts& t) {
+    // A file may carry an atomic number the tables do not know; the program
+    // then keeps the old name and takes only the number.
+    const auto known = nucleusForZ(nucleus.z);
+    if (known && known->name == nucleus.name) return t.name(nucleus.name);
+    return t.tr("Z = %s unbekannt", {std::to_string(nucleus.z)});
+}
+
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
 
 const char* const realFootnote =
     "θ real, rmin real: ein echtes α-Teilchen mit derselben Energie E und demselben p "
