@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "backends/web/web_platform.h"
+#include "files/slot_format.h"
 #include "tools/auswertung/page_view.h"
 
 namespace {
@@ -35,6 +37,16 @@ EMSCRIPTEN_KEEPALIVE char* kfa_add_file(kf::ClassFiles* files, const char* name,
 
 EMSCRIPTEN_KEEPALIVE double kfa_bytes_to_read(double fileSize) {
     return static_cast<double>(kf::ClassFiles::bytesToRead(static_cast<std::size_t>(fileSize)));
+}
+
+// Where the program keeps its slot files in the browser's storage.
+EMSCRIPTEN_KEEPALIVE const char* kfa_storage_folder() { return kf::web::storageFolder; }
+
+// The slot a stored file's name belongs to (1 to 9), or 0 for any other file.
+EMSCRIPTEN_KEEPALIVE int kfa_slot_of_name(const char* name) {
+    for (int slot = 1; slot <= kf::slotCount; ++slot)
+        if (kf::slotFileName("", slot) == name) return slot;
+    return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void kfa_remove_file(kf::ClassFiles* files, int id) { files->removeFile(id); }
