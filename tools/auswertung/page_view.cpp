@@ -265,10 +265,9 @@ std::string ClassFiles::geigerMarsden(Foil foil) const {
                 : t.tr("Rutherford: A / sin⁴(φ/2) mit A = %s. Keine eurer Linien fällt in eine Klasse von %s° bis "
                        "%s°: nichts anzupassen.",
                        {t.number(c.lawFactor, "%.2f"), t.number(fitFromDeg, "%g"), t.number(fitToDeg, "%g")});
-        const std::string svg =
-            geigerMarsdenSvg(t.tr("Geiger und Marsden 1913, %s, neben Rutherford und euren Linien: %s",
-                                  {foilName, heading}),
-                             c, t.tr("eure Linien, angepasst"), t);
+        const std::string svg = geigerMarsdenSvg(
+            t.tr("Geiger und Marsden 1913, %s, neben Rutherford und euren Linien", {foilName}), c,
+            t.tr("eure Linien, vx %s %, angepasst", {t.number(group.setting.vx, "%g")}), t);
         groups += (g ? "," : "") + JsonObject()
                                            .text("heading", heading)
                                            .raw("headings", jsonList(cells.headings))

@@ -157,7 +157,7 @@ const char* const realFootnote =
     "(Rutherford, e²/4πε₀ = 1,44 MeV·fm).\n";
 const char* const electronFootnote =
     "Elektron: θ real und rmin real fehlen (—), denn ein echtes Elektron hat hier keine Bahn. Seine "
-    "de-Broglie-Wellenlänge λ = h/p ist größer als jeder Stoßparameter des Programms (bis 231 fm), und "
+    "de-Broglie-Wellenlänge λ = h/Impuls ist größer als jeder Stoßparameter des Programms (bis 231 fm), und "
     "η = zZα/β ist klein, beim Programm nie über 1,9 (eine klassische Bahn braucht η ≫ 1). Man kann nur sagen, wie "
     "viele Elektronen "
     "in welche Richtung gehen (Mott-Streuung).\n";
