@@ -256,7 +256,7 @@ function show(result, item) {
     return;
   }
   const section = element("section", null, "kfa-file kfa-sheet");
-  const heading = element("h2", result.nucleus ? t("%s · %s", result.name, result.nucleus) : result.name);
+  const heading = element("h2", result.nucleus ? t("%s (%s)", result.name, result.nucleus) : result.name);
   heading.tabIndex = -1;
   section.appendChild(heading);
   if (result.notes.length) section.appendChild(notes(result.notes));

@@ -157,7 +157,7 @@ class AuswertungAxe(EvaluationViewTest):
         # Removed: the focus goes on to the next file, not to the page's start.
         section = self.driver.find_element(By.XPATH, "//section[contains(@class, 'kfa-file')][h2[starts-with(., 'gruppe1')]]")
         section.find_element(By.XPATH, ".//button[.='Entfernen']").click()
-        self.assertEqual(self.driver.switch_to.active_element.text, "gruppe2.001 · Gold")
+        self.assertEqual(self.driver.switch_to.active_element.text, "gruppe2.001 (Gold)")
         self.assertEqual(self.driver.find_element(By.ID, "kfa-status").text, "gruppe1.001 entfernt.")
 
 

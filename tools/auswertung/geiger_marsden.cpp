@@ -95,8 +95,9 @@ std::vector<WeightedLine> ringBeamLines(const std::vector<LineEvaluation>& lines
     std::vector<Ring> rings;
     std::vector<const LineEvaluation*> sorted;
     for (const LineEvaluation& line : lines) sorted.push_back(&line);
-    std::sort(sorted.begin(), sorted.end(),
-              [](const LineEvaluation* a, const LineEvaluation* b) { return std::fabs(a->setup.p) < std::fabs(b->setup.p); });
+    std::sort(sorted.begin(), sorted.end(), [](const LineEvaluation* a, const LineEvaluation* b) {
+        return std::fabs(a->setup.p) < std::fabs(b->setup.p);
+    });
     for (const LineEvaluation* line : sorted) {
         const double b = std::fabs(line->setup.p);
         if (rings.empty() || rings.back().b != b) rings.push_back({b});
@@ -111,11 +112,10 @@ std::vector<WeightedLine> ringBeamLines(const std::vector<LineEvaluation>& lines
     }
     const double edge = physics::maxImpactParameter;
     for (std::size_t k = 0; k < rings.size(); ++k) {
-        const double inner = k > 0 ? (rings[k - 1].b + rings[k].b) / 2
-                                   : std::max(0.0, rings[0].b - (rings[1].b - rings[0].b) / 2);
-        const double outer = k + 1 < rings.size()
-                                 ? (rings[k].b + rings[k + 1].b) / 2
-                                 : std::min(edge, rings[k].b + (rings[k].b - rings[k - 1].b) / 2);
+        const double inner =
+            k > 0 ? (rings[k - 1].b + rings[k].b) / 2 : std::max(0.0, rings[0].b - (rings[1].b - rings[0].b) / 2);
+        const double outer = k + 1 < rings.size() ? (rings[k].b + rings[k + 1].b) / 2
+                                                  : std::min(edge, rings[k].b + (rings[k].b - rings[k - 1].b) / 2);
         const double area = outer * outer - inner * inner;
         const auto from = exactAngleAt(setting, inner), to = exactAngleAt(setting, outer);
         const double spread = from && to ? std::fabs(*from - *to) : 180.0;
@@ -206,7 +206,8 @@ ClassComparison compareClassWithGeigerMarsden(const std::vector<ClassLine>& line
                 return l.file == line.file && l.reason == *reason && l.nucleus == nucleus;
             };
             auto it = std::find_if(result.leftOut.begin(), result.leftOut.end(), same);
-            if (it == result.leftOut.end()) it = result.leftOut.insert(result.leftOut.end(), {line.file, *reason, nucleus, {}});
+            if (it == result.leftOut.end())
+                it = result.leftOut.insert(result.leftOut.end(), {line.file, *reason, nucleus, {}});
             it->numbers.push_back(line.number);
             continue;
         }
@@ -215,7 +216,8 @@ ClassComparison compareClassWithGeigerMarsden(const std::vector<ClassLine>& line
         it->lines.push_back(line.evaluation);
         if (std::find(it->files.begin(), it->files.end(), line.file) == it->files.end()) it->files.push_back(line.file);
     }
-    std::sort(groups.begin(), groups.end(), [](const Building& a, const Building& b) { return a.setting.vx < b.setting.vx; });
+    std::sort(groups.begin(), groups.end(),
+              [](const Building& a, const Building& b) { return a.setting.vx < b.setting.vx; });
     for (const Building& g : groups)
         result.groups.push_back({g.setting, static_cast<int>(g.lines.size()), static_cast<int>(g.files.size()),
                                  compareWithGeigerMarsden(geigerMarsdenTable(foil), ringBeamLines(g.lines))});
@@ -267,8 +269,8 @@ std::string groupHeading(const GeigerMarsdenGroup& group, const ToolTexts& t) {
 TextTable geigerMarsdenCells(const GeigerMarsdenComparison& comparison, const std::string& beamHeading,
                              const ToolTexts& t) {
     TextTable table;
-    table.headings = {"φ/°", "N", "N·sin⁴(φ/2)", "Rutherford", t.tr("Klasse/°"), beamHeading, "±",
-                      t.tr("Linien"), t.tr("Hinweis")};
+    table.headings = {"φ/°",       "N", "N·sin⁴(φ/2)",  "Rutherford",   t.tr("Klasse/°"),
+                      beamHeading, "±", t.tr("Linien"), t.tr("Hinweis")};
     for (const GeigerMarsdenRow& row : comparison.rows) {
         std::vector<std::string> notes;
         if (!row.fitted) notes.push_back(t.tr("nicht angepasst"));
@@ -279,8 +281,7 @@ TextTable geigerMarsdenCells(const GeigerMarsdenComparison& comparison, const st
         table.rows.push_back({t.number(row.measured.angleDeg, "%g"), shown(row.measured.counts, t),
                               shown(row.countsSin4, t), shown(row.law, t),
                               t.number(row.classFromDeg, "%g") + "–" + t.number(row.classToDeg, "%g"),
-                              row.beam ? shown(*row.beam, t) : "",
-                              row.beamError ? shown(*row.beamError, t) : "",
+                              row.beam ? shown(*row.beam, t) : "", row.beamError ? shown(*row.beamError, t) : "",
                               row.beamCount > 0 ? t.number(row.beamCount, "%.1f") : "", note});
     }
     return table;
@@ -338,8 +339,9 @@ void writeGeigerMarsdenTable(std::ostream& out, const char* foilName, const std:
                {shown(comparison.lawFactor, t), t.number(fitFromDeg, "%g"), t.number(fitToDeg, "%g")})
         << '\n'
         << beamSentence << '\n'
-        << t.tr("±: die statistische Unsicherheit Programm / √n (Poisson), n = Linien in der Klasse; eine leere "
-                "Klasse steht als —.")
+        << t.tr(
+               "±: die statistische Unsicherheit Programm / √n (Poisson), n = Linien in der Klasse; eine leere "
+               "Klasse steht als —.")
         << '\n';
     if (unfitted) out << t.tr("nicht angepasst: außerhalb von 30° bis 150°, nur zum Vergleich gezeigt.") << '\n';
     if (few)

@@ -150,7 +150,7 @@ TextTable geigerMarsdenCells(const GeigerMarsdenComparison& comparison, const st
                              const ToolTexts& t = {});
 // group: a last column "Gruppe" with this text in every row, when the CSV
 // holds several groups; empty for none.
-void writeGeigerMarsdenCsv(std::ostream& out, const GeigerMarsdenComparison& comparison,
-                           bool withHeading = true, const std::string& group = "");
+void writeGeigerMarsdenCsv(std::ostream& out, const GeigerMarsdenComparison& comparison, bool withHeading = true,
+                           const std::string& group = "");
 
 }  // namespace kf

@@ -151,10 +151,11 @@ std::string ClassFiles::addFile(const std::string& name, std::span<const std::ui
         notes.push_back(t.tr("Die Datei enthält %s Linien; Kernflug lädt nur die ersten %s.",
                              {std::to_string(contents.recordsInFile), std::to_string(contents.records.size())}));
     if (!contents.records.empty() && !nucleusForZ(contents.records.front().z))
-        notes.push_back(t.tr("Die Datei nennt den Kern Z = %s, den Kernflug nicht kennt (bekannt: Z = %s); Kernflug "
-                             "rechnet mit dieser Kernladung, zeichnet den Kern aber wie Gold. Die realen Werte fehlen "
-                             "(—).",
-                             {std::to_string(int{contents.records.front().z}), knownAtomicNumbers()}));
+        notes.push_back(
+            t.tr("Die Datei nennt den Kern Z = %s, den Kernflug nicht kennt (bekannt: Z = %s); Kernflug "
+                 "rechnet mit dieser Kernladung, zeichnet den Kern aber wie Gold. Die realen Werte fehlen "
+                 "(—).",
+                 {std::to_string(int{contents.records.front().z}), knownAtomicNumbers()}));
     for (const TableRow& row : file.rows)
         if (hasNonFinite(row))
             notes.push_back(t.tr("Linie %s ergibt Werte, die keine endlichen Zahlen sind; sie stehen als —.",
@@ -259,23 +260,25 @@ std::string ClassFiles::geigerMarsden(Foil foil) const {
         for (const GeigerMarsdenRow& row : c.rows) marked.push_back(row.beamImprecise ? "1" : "");
         const std::string fit =
             c.beamFactor > 0
-                ? t.tr("Rutherford: A / sin⁴(φ/2) mit A = %s; eure Linien mit B = %s angepasst (je ein Faktor, "
-                       "kleinste Quadrate der Logarithmen).",
-                       {t.number(c.lawFactor, "%.2f"), t.number(c.beamFactor, "%.4g")})
-                : t.tr("Rutherford: A / sin⁴(φ/2) mit A = %s. Keine eurer Linien fällt in eine Klasse von %s° bis "
-                       "%s°: nichts anzupassen.",
-                       {t.number(c.lawFactor, "%.2f"), t.number(fitFromDeg, "%g"), t.number(fitToDeg, "%g")});
-        const std::string svg = geigerMarsdenSvg(
-            t.tr("Geiger und Marsden 1913, %s, neben Rutherford und euren Linien", {foilName}), c,
-            t.tr("eure Linien, vx %s %, angepasst", {t.number(group.setting.vx, "%g")}), t);
+                ? t.tr(
+                      "Rutherford: A / sin⁴(φ/2) mit A = %s; eure Linien mit B = %s angepasst (je ein Faktor, "
+                      "kleinste Quadrate der Logarithmen).",
+                      {t.number(c.lawFactor, "%.2f"), t.number(c.beamFactor, "%.4g")})
+                : t.tr(
+                      "Rutherford: A / sin⁴(φ/2) mit A = %s. Keine eurer Linien fällt in eine Klasse von %s° bis "
+                      "%s°: nichts anzupassen.",
+                      {t.number(c.lawFactor, "%.2f"), t.number(fitFromDeg, "%g"), t.number(fitToDeg, "%g")});
+        const std::string svg =
+            geigerMarsdenSvg(t.tr("Geiger und Marsden 1913, %s, neben Rutherford und euren Linien", {foilName}), c,
+                             t.tr("eure Linien, vx %s %, angepasst", {t.number(group.setting.vx, "%g")}), t);
         groups += (g ? "," : "") + JsonObject()
-                                           .text("heading", heading)
-                                           .raw("headings", jsonList(cells.headings))
-                                           .raw("rows", rowsJson(cells.rows))
-                                           .raw("marked", jsonList(marked))
-                                           .text("fit", ringBeamSentence(group.lines, t) + " " + fit)
-                                           .text("svg", svg)
-                                           .done();
+                                       .text("heading", heading)
+                                       .raw("headings", jsonList(cells.headings))
+                                       .raw("rows", rowsJson(cells.rows))
+                                       .raw("marked", jsonList(marked))
+                                       .text("fit", ringBeamSentence(group.lines, t) + " " + fit)
+                                       .text("svg", svg)
+                                       .done();
         writeGeigerMarsdenCsv(csv, c, g == 0, classes.groups.size() > 1 ? groupHeading(group) : "");
     }
     return json.raw("notes", jsonList(notes))

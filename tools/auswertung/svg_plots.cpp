@@ -136,7 +136,6 @@ void legendEntry(Svg& svg, int index, const std::string& label, Sample sample) {
     svg.text(right + 48, y, label);
 }
 
-
 std::string superscript(int n) {
     static const char* const digits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
     std::string s = n < 0 ? "⁻" : "";
@@ -218,7 +217,8 @@ std::string anglesOverPSvg(const std::string& title, const std::vector<LineEvalu
     }
 
     int entry = 0;
-    legendEntry(svg, entry++, t.tr("Linien (Programm)"), [&](double lx, double ly) { svg.circle(lx, ly, 4.5, "#000"); });
+    legendEntry(svg, entry++, t.tr("Linien (Programm)"),
+                [&](double lx, double ly) { svg.circle(lx, ly, 4.5, "#000"); });
     if (anyImprecise)
         legendEntry(svg, entry++, t.tr("ungenau (ΔE/E > 1 %)"),
                     [&](double lx, double ly) { svg.cross(lx, ly, 4.5, orange); });
@@ -234,10 +234,9 @@ std::string anglesOverPSvg(const std::string& title, const std::vector<LineEvalu
         }
         const LineSetup& s = curves[k].setup;
         const std::string label =
-            s.timeScale != 1.0
-                ? t.tr("%s, vx %s %, Zeitfaktor %s", {t.name(s.particle.name), t.number(s.vx, "%g"),
-                                                       t.number(s.timeScale, "%g")})
-                : t.tr("%s, vx %s %", {t.name(s.particle.name), t.number(s.vx, "%g")});
+            s.timeScale != 1.0 ? t.tr("%s, vx %s %, Zeitfaktor %s",
+                                      {t.name(s.particle.name), t.number(s.vx, "%g"), t.number(s.timeScale, "%g")})
+                               : t.tr("%s, vx %s %", {t.name(s.particle.name), t.number(s.vx, "%g")});
         legendEntry(svg, entry++, label,
                     [&](double lx, double ly) { svg.line(lx - 12, ly, lx + 12, ly, colourOf(k), 4); });
     }

@@ -62,9 +62,11 @@ TEST(GeigerMarsden, AnIdealBeamMatchesTheLawAtEveryFittedAngle) {
 TEST(GeigerMarsden, ClassesCentredOnTheAngleFittedOverThirtyToHundredFifty) {
     // Two lines at 60 degrees, one just outside the class, one marked
     // "ungenau" at 150 and the edge of 180; nothing near 90.
-    const std::vector<WeightedLine> beam = {
-        {58.0, 1.0, false, 1}, {61.9, 3.0, false, 1}, {62.5, 100.0, false, 1}, {150.0, 2.0, true, 1},
-        {180.0, 5.0, false, 1}};
+    const std::vector<WeightedLine> beam = {{58.0, 1.0, false, 1},
+                                            {61.9, 3.0, false, 1},
+                                            {62.5, 100.0, false, 1},
+                                            {150.0, 2.0, true, 1},
+                                            {180.0, 5.0, false, 1}};
     const std::vector<Scintillations> table = {{180, 10}, {150, 30}, {90, 80}, {60, 200}, {15, 9000}};
     const GeigerMarsdenComparison c = compareWithGeigerMarsden(table, beam);
     ASSERT_EQ(c.rows.size(), 5u);
@@ -95,7 +97,7 @@ TEST(GeigerMarsden, ClassesCentredOnTheAngleFittedOverThirtyToHundredFifty) {
     EXPECT_TRUE(c.rows[3].few());
     EXPECT_FALSE(c.rows[2].beamError);
     EXPECT_FALSE(c.rows[2].few());  // empty, not few
-    ASSERT_TRUE(c.rows[0].beam);  // shown, though not fitted
+    ASSERT_TRUE(c.rows[0].beam);    // shown, though not fitted
     EXPECT_NEAR(*c.rows[0].beam, beamFactor * 5.0 / solid(177.5, 180), 1e-6);
 }
 
