@@ -242,6 +242,15 @@ function plot(svg, alt) {
   return figure;
 }
 
+// Each sheet on paper has its own head for name, class and date: a copy
+// of the view's, shown only in print.
+function sheetHead() {
+  const head = byId("kfa-sheet-head").cloneNode(true);
+  head.removeAttribute("id");
+  head.setAttribute("aria-hidden", "true");
+  return head;
+}
+
 function show(result, item) {
   view.batch.done++;
   if (result.refused) {
@@ -256,6 +265,7 @@ function show(result, item) {
     return;
   }
   const section = element("section", null, "kfa-file kfa-sheet");
+  section.appendChild(sheetHead());
   const heading = element("h2", result.nucleus ? t("%s (%s)", result.name, result.nucleus) : result.name);
   heading.tabIndex = -1;
   section.appendChild(heading);
@@ -293,6 +303,7 @@ function show(result, item) {
 function refreshClass() {
   const any = view.shown.some((s) => !s.result.refused);
   byId("kfa-all").hidden = !any;
+  view.root.classList.toggle("kfa-has-sheets", any);
   const all = byId("kfa-all-buttons");
   all.textContent = "";
   if (any) csvButtons(all, t("kernflug-klasse"), answer(view.module._kfa_all_files_csv(view.classFiles)));
@@ -312,6 +323,7 @@ function refreshGeigerMarsden(any) {
   if (!gm.groups) return;
   gm.groups.forEach((group, g) => {
     const part = element("div", null, "kfa-gm-group kfa-sheet");
+    if (g > 0) part.appendChild(sheetHead());
     part.appendChild(element("h3", group.heading));
     part.appendChild(table(t("Geiger und Marsden 1913 neben euren Linien: %s", group.heading), group.headings,
       group.rows, group.marked));

@@ -326,14 +326,17 @@ class AuswertungPrint(ViewTest):
         pdf = base64.b64decode(self.driver.execute_cdp_cmd(
             "Page.printToPDF", {"preferCSSPageSize": True, "printBackground": True})["data"])
         pages = re.findall(rb"/MediaBox \[0 0 ([\d.]+) ([\d.]+)\]", pdf)
-        self.assertGreaterEqual(len(pages), 3, "one sheet a file and one for Geiger and Marsden")
+        # Two files, two beams of Geiger and Marsden (vx 50 and 80), their Table II.
+        self.assertEqual(len(pages), 5, "one sheet a file, one a beam, one for Table II")
         for w, h in pages:
             self.assertAlmostEqual(float(w), 841.9, delta=1, msg="A4 across")
             self.assertAlmostEqual(float(h), 595.3, delta=1)
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
         for hidden in ("kfa-input", "kfa-print"):
             self.assertFalse(self.driver.find_element(By.ID, hidden).is_displayed(), hidden + " on paper")
-        self.assertTrue(self.driver.find_element(By.CLASS_NAME, "kfa-sheet-head").is_displayed())
+        # A head for name, class and date on each file's sheet and on Geiger and Marsden's.
+        for sheet in self.driver.find_elements(By.CSS_SELECTOR, ".kfa-file, #kfa-gm"):
+            self.assertTrue(sheet.find_element(By.CLASS_NAME, "kfa-sheet-head").is_displayed())
         if os.environ.get("KF_KEEP_PICTURES"):
             self.driver.save_screenshot(os.environ["KF_KEEP_PICTURES"] + "/auswertung-druck.png")
             pathlib.Path(os.environ["KF_KEEP_PICTURES"] + "/auswertung.pdf").write_bytes(pdf)
