@@ -258,7 +258,7 @@ function show(result, item) {
     byId("kfa-refused-box").hidden = false;
     // The file's name in bold where the sentence has it.
     const li = element("li");
-    const [before, between, after] = t("%s: %s", "\u0000", "\u0001").split(/\u0000|\u0001/);
+    const [before, between, after] = t("%s: %s", "\uE000", "\uE001").split(/\uE000|\uE001/);
     li.append(before, element("strong", result.name), between, result.refused, after);
     byId("kfa-refused").appendChild(li);
     view.shown.push({ result, node: li });
