@@ -549,32 +549,56 @@ int commandGeigerMarsden(const ToolTexts& t, const std::vector<std::string>& arg
     const NucleusType& nucleus = nucleusTable(foil == Foil::gold ? 4 : 2);
     const std::string foilName = t.name(nucleus.name);
 
-    std::vector<LineEvaluation> lines;
-    std::string beamText;
+    const std::string title = t.tr("Geiger und Marsden 1913, %s, neben Rutherford und dem Programm", {foilName});
     if (args.positional.empty()) {
-        lines = geigerMarsdenBeam(nucleus);
-        beamText =
-            t.tr("Strahl des α-Teilchens an %s, vx 50 %, p von −231 bis 231 fm in Schritten von 0,05 fm", {foilName});
-    } else {
-        // Each file with the nucleus its own first record gives it, as the
-        // program would show it on the computer it came from.
-        // Their table is for alpha particles; electron lines are left out.
-        for (const FileLines& file : loadFiles(t, files, args.positional, err))
-            for (const TableRow& row : file.rows)
-                if (row.evaluation && row.setup.particle.charge != -1) lines.push_back(*row.evaluation);
-        beamText = args.positional.size() == 1
-                       ? t.tr("die α-Linien aus 1 Datei")
-                       : t.tr("die α-Linien aus %s Dateien", {std::to_string(args.positional.size())});
+        const GeigerMarsdenComparison comparison =
+            compareWithGeigerMarsden(geigerMarsdenTable(foil), roundBeamLines(geigerMarsdenBeam(nucleus)));
+        if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, comparison, t));
+        if (args.flag("csv"))
+            writeGeigerMarsdenCsv(out, comparison);
+        else
+            writeGeigerMarsdenTable(
+                out, foilName.c_str(),
+                evenBeamSentence(
+                    t.tr("Strahl des α-Teilchens an %s, vx 50 %, p von −231 bis 231 fm in Schritten von 0,05 fm",
+                         {foilName}),
+                    comparison.lines, t),
+                comparison, t);
+        return exitDone;
     }
-    const GeigerMarsdenComparison comparison =
-        compareWithGeigerMarsden(geigerMarsdenTable(foil), roundBeamLines(lines));
-    if (!png.empty())
-        writePlotOrFail(plotGeigerMarsden(
-            png, t.tr("Geiger und Marsden 1913, %s, neben Rutherford und dem Programm", {foilName}), comparison, t));
-    if (args.flag("csv"))
-        writeGeigerMarsdenCsv(out, comparison);
-    else
-        writeGeigerMarsdenTable(out, foilName.c_str(), beamText, comparison, t);
+    // Each file with the nucleus its own first record gives it, as the
+    // program would show it on the computer it came from; one beam for each
+    // vx, the other lines said and left out.
+    std::vector<ClassLine> lines;
+    for (const FileLines& file : loadFiles(t, files, args.positional, err))
+        for (const TableRow& row : file.rows)
+            if (row.evaluation) lines.push_back({file.path, row.number, *row.evaluation});
+    const ClassComparison classes = compareClassWithGeigerMarsden(lines, foil);
+    for (const std::string& sentence : leftOutSentences(classes, foil, t)) err << sentence << '\n';
+    if (classes.groups.empty()) {
+        // Their counts and the law all the same, the program's column empty.
+        const GeigerMarsdenComparison none = compareWithGeigerMarsden(geigerMarsdenTable(foil), {});
+        if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, none, t));
+        if (args.flag("csv"))
+            writeGeigerMarsdenCsv(out, none);
+        else
+            writeGeigerMarsdenTable(out, foilName.c_str(),
+                                    t.tr("Unter den Dateien ist keine Linie eines α-Teilchens an %s.", {foilName}),
+                                    none, t);
+        return exitDone;
+    }
+    // The plot shows the first group; the text and the CSV every group.
+    if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, classes.groups.front().comparison, t));
+    for (std::size_t g = 0; g < classes.groups.size(); ++g) {
+        const GeigerMarsdenGroup& group = classes.groups[g];
+        const std::string heading = groupHeading(group, t);
+        if (args.flag("csv")) {
+            writeGeigerMarsdenCsv(out, group.comparison, g == 0, classes.groups.size() > 1 ? groupHeading(group) : "");
+            continue;
+        }
+        out << (g ? "\n" : "") << heading << '\n';
+        writeGeigerMarsdenTable(out, foilName.c_str(), ringBeamSentence(group.lines, t), group.comparison, t);
+    }
     return exitDone;
 }
 

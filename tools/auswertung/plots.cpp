@@ -284,7 +284,7 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
         angles.push_back(row.measured.angleDeg);
         logCounts.push_back(std::log10(row.measured.counts));
         include(row.measured.counts);
-        if (row.beam) include(*row.beam);
+        if (row.beam) include(*row.beam + row.beamError.value_or(0));
     }
     if (!std::isfinite(lowest)) lowest = 1;
     const PLFLT yMin = std::floor(std::log10(lowest)) - 0.2;
@@ -317,6 +317,14 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
             pls.col0(row.beamImprecise ? orange : blue);
             pls.width(3.0);
             pls.line(2, xs, ys);
+            // Its Poisson uncertainty, down to the foot of the plot where it reaches zero.
+            if (row.beamError) {
+                const PLFLT low = *row.beam - *row.beamError;
+                PLFLT ex[1] = {row.measured.angleDeg}, lo[1] = {low > 0 ? std::max(std::log10(low), yMin) : yMin},
+                      hi[1] = {std::log10(*row.beam + *row.beamError)};
+                pls.width(1.5);
+                pls.erry(1, ex, lo, hi);
+            }
             (row.beamImprecise ? ix : bx).push_back(row.measured.angleDeg);
             (row.beamImprecise ? iy : by).push_back(y);
         }

@@ -391,7 +391,7 @@ TEST(GeigerMarsdenCommand, TableFitAndPlot) {
     double logLaw = 0, logMeasured = 0;
     for (int i = 1; i <= 11; ++i) {
         const std::vector<std::string> f = split(rows[i], ',');
-        ASSERT_EQ(f.size(), 9u) << rows[i];
+        ASSERT_EQ(f.size(), 10u) << rows[i];
         const double angle = number(f[0]), counts = number(f[1]);
         EXPECT_NEAR(number(f[2]), counts * std::pow(std::sin(angle * M_PI / 360), 4), 1e-3 * counts);
         if (angle >= 30) {
@@ -404,6 +404,8 @@ TEST(GeigerMarsdenCommand, TableFitAndPlot) {
         EXPECT_DOUBLE_EQ(number(f[4]), angle - 2.5);
         EXPECT_DOUBLE_EQ(number(f[5]), angle + 2.5);
         EXPECT_EQ(f[8], angle >= 30 ? "" : "nicht angepasst") << rows[i];
+        // Poisson: the value over the square root of the lines in the class.
+        EXPECT_NEAR(number(f[9]), number(f[6]) / std::sqrt(number(f[7])), 1e-4 * number(f[6])) << rows[i];
     }
     EXPECT_EQ(split(rows[1], ',')[1], "22.2");
     // A least-squares factor on the logarithms leaves no mean residual.
@@ -411,24 +413,32 @@ TEST(GeigerMarsdenCommand, TableFitAndPlot) {
 }
 
 TEST(GeigerMarsdenCommand, TheClassesOwnFiles) {
-    // Two computers with the same file: its two alpha lines twice, the
-    // electron left out. 106.8° and 23° (p = -100 at vx 80) land in no
-    // class of the table, so every row is empty and nothing is fitted.
-    const CliRun r = run({"geiger-marsden", threeLines, threeLines});
+    // The file's two alpha lines at gold have different vx: two beams of
+    // one line each, never pooled; the electron is said and left out.
+    const CliRun r = run({"geiger-marsden", threeLines});
     ASSERT_EQ(r.status, exitDone) << r.err;
-    EXPECT_NE(r.out.find("Programm: die α-Linien aus 2 Dateien, 4 Linien, jede mit |p| gewichtet"), std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find("α-Teilchen an Gold, vx 50 %: 1 Linie\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("α-Teilchen an Gold, vx 80 %: 1 Linie\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(", Linie 3, ein Elektron (Geiger und Marsden zählten α-Teilchen)."), std::string::npos)
+        << r.err;
     const CliRun csv = run({"geiger-marsden", threeLines, "--csv"});
     ASSERT_EQ(csv.status, exitDone) << csv.err;
-    int linesCounted = 0;
-    for (const std::string& row : split(csv.out, '\n'))
-        if (const auto f = split(row, ','); f.size() == 9 && f[7] != "Linien in der Klasse") {
-            linesCounted += static_cast<int>(number(f[7]));
-            if (f[7] == "0") {
-                EXPECT_EQ(f[6], "") << row;
-            }
-        }
-    EXPECT_LE(linesCounted, 2);
+    const std::vector<std::string> rows = split(csv.out, '\n');
+    ASSERT_EQ(rows.size(), 1u + 2 * 11 + 1);
+    EXPECT_TRUE(rows[0].ends_with(",Programm Unsicherheit,Gruppe")) << rows[0];
+    for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
+        const auto f = split(rows[i], ',');
+        EXPECT_TRUE(rows[i].ends_with(",\"α-Teilchen an Gold, vx 50 %: 1 Linie\"") ||
+                    rows[i].ends_with(",\"α-Teilchen an Gold, vx 80 %: 1 Linie\""))
+            << rows[i];
+        // An empty class is empty, not zero, and so is its uncertainty.
+        if (f[7] == "0") EXPECT_EQ(f[6] + f[9], "") << rows[i];
+    }
+    // Silver: no line at all, their counts and the law all the same.
+    const CliRun silver = run({"geiger-marsden", threeLines, "--kern", "Silber"});
+    ASSERT_EQ(silver.status, exitDone) << silver.err;
+    EXPECT_NE(silver.out.find("A = 19,82"), std::string::npos) << silver.out;
+    EXPECT_NE(silver.err.find("an Gold (verglichen wird mit der Folie aus Silber)."), std::string::npos) << silver.err;
     const CliRun missing = run({"geiger-marsden", "/nonexistent/Kernflug.001"});
     EXPECT_EQ(missing.status, exitBadInput);
     EXPECT_EQ(missing.out, "");
