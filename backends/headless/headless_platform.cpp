@@ -162,7 +162,9 @@ int runHeadless(int argc, const char* const* argv, std::ostream& out, std::ostre
         }
     }
     if (!haveScript) {
-        err << "usage: " << self << " SCRIPT [--real-time] [--sprache de|en]\n";
+        std::string codes = Language::german.code;
+        for (const Catalogue& c : translationCatalogues()) codes += std::string("|") + c.language;
+        err << "usage: " << self << " SCRIPT [--real-time] [--sprache " << codes << "]\n";
         return 2;
     }
 

@@ -72,7 +72,7 @@ TEST(FifthNucleus, TheParticleDialogOffersItButHasNoRoomForIt) {
     // The fifth button stands where the dialog's last lines are.
     EXPECT_NE(faults.find("runs into a button"), std::string::npos) << faults;
     // And its name has no English until po/kernflug/en.po gives it one.
-    f.app.language = Language::english;
+    f.app.language = Language{"en"};
     EXPECT_EQ(trName(f.app, cp437("Blei")), cp437("Blei"));
 }
 
