@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/app.h"
+#include "source_literals.h"
 #include "test_platform.h"
 
 namespace kf {
@@ -180,53 +181,25 @@ TEST(Catalogue, EveryLiteralOnTheScreenIsCatalogued) {
             if (entry.path().extension() == ".cpp") files.push_back(entry.path());
     }
     for (const fs::path& file : files) {
-        std::ifstream in(file);
-        std::string line, code;
-        while (std::getline(in, line)) {
-            const std::size_t start = line.find_first_not_of(' ');
-            if (start != std::string::npos && (line.compare(start, 2, "//") == 0 || line[start] == '#')) continue;
-            // A comment at the end of a line ends it.
-            bool quoted = false;
-            for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-                if (line[i] == '\\')
-                    ++i;
-                else if (line[i] == '"')
-                    quoted = !quoted;
-                else if (!quoted && line[i] == '/' && line[i + 1] == '/')
-                    line.resize(i);
-            }
-            code += line + "\n";
-        }
-        // Literals, with the ones that C++ joins (split over lines) joined.
-        std::vector<std::string> literals;
-        bool joining = false;
-        for (std::size_t i = 0; i < code.size(); ++i) {
-            if (code[i] == '\'') {
-                i = code.find('\'', i + (code[i + 1] == '\\' ? 3 : 2));
-                continue;
-            }
-            if (code[i] != '"') {
-                if (code[i] != ' ' && code[i] != '\n') joining = false;
-                continue;
-            }
-            std::string literal;
-            for (++i; code[i] != '"'; ++i) {
-                if (code[i] == '\\') {
-                    ++i;
-                    literal += code[i] == 'n' ? '\n' : code[i];
-                } else {
-                    literal += code[i];
-                }
-            }
-            if (joining)
-                literals.back() += literal;
-            else
-                literals.push_back(literal);
-            joining = true;
-        }
-        for (const std::string& literal : literals) {
+        for (const auto& [line, literal] : test::sourceLiterals(file)) {
             if (noText.count(literal)) continue;
-            EXPECT_NE(catalogueEntry(literal), nullptr) << file.filename() << ": \"" << literal << "\"";
+            EXPECT_NE(catalogueEntry(literal), nullptr) << file.filename() << ":" << line << ": \"" << literal << "\"";
+        }
+    }
+}
+
+// Beyond the drawing code: a German literal anywhere in the program's
+// sources (the backends and the start-up included) is a catalogue key.
+TEST(Catalogue, EveryGermanLiteralOfTheProgramIsCatalogued) {
+    const fs::path root(KF_SOURCE_DIR);
+    for (const char* folder : {"platform", "core", "ui", "sim", "dialogs", "files", "shell", "backends/headless",
+                               "backends/sdl", "backends/web"}) {
+        for (const auto& entry : fs::directory_iterator(root / folder)) {
+            if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+            for (const auto& [line, literal] : test::sourceLiterals(entry.path()))
+                if (test::looksGerman(literal) && !catalogueEntry(literal))
+                    ADD_FAILURE() << folder << "/" << entry.path().filename().string() << ":" << line << ": \""
+                                  << literal << "\"";
         }
     }
 }

@@ -156,8 +156,7 @@ int runHeadless(int argc, const char* const* argv, std::ostream& out, std::ostre
             // program, but said so: a script's pictures would be German.
             const std::string code = argv[++i];
             language = languageNamed(code).value_or(Language::german);
-            if (!languageNamed(code))
-                err << self << ": no texts in the language \"" << code << "\", German instead\n";
+            if (!languageNamed(code)) err << self << ": no texts in the language \"" << code << "\", German instead\n";
         } else if (!haveScript && !(arg.size() > 1 && arg[0] == '-')) {
             scriptPath = arg;
             haveScript = true;
