@@ -7,7 +7,7 @@ is German and no key fails, with its file and line.
     page_texts_test.py PAGE_TEXTS.json FOLDER
 
 German is told by its letters (ä, ö, ü, ß) or by a word of the list
-below; a key is any German text that a language of the JSON that po2cpp
+below, in any case; a key is any German text that a language of the JSON that po2cpp
 made translates."""
 import html.parser
 import json
@@ -18,7 +18,7 @@ import sys
 GERMAN_WORDS = set("""und der die das den dem des nicht ist sind mit für von vom eine einer einen zum zur auf
 bei oder wird werden kein keine keinen noch nur aus nach über unter Datei Dateien Linie Linien Teilchen Kern
 Strahl Seite Bitte bitte Zurück Fehler Hinweis Bild Tabelle Programm Ansicht Streuwinkel Winkel Anzahl
-Stoßparameter Zählrate Klasse Laden Sichern wählen""".split())
+Stoßparameter Zählrate Klasse Laden Sichern wählen Ordner konnte kann wurde gibt leider""".lower().split())
 # What is no text: the language's own names in the chooser, the file
 # names, the page's storage key. A literal listed here is allowed as it is.
 NO_TEXT = {"Deutsch"}
@@ -27,7 +27,7 @@ NO_TEXT = {"Deutsch"}
 def german(text):
     if re.search("[äöüßÄÖÜ]", text):
         return True
-    return any(word in GERMAN_WORDS for word in re.findall(r"[A-Za-zäöüßÄÖÜ]+", text))
+    return any(word.lower() in GERMAN_WORDS for word in re.findall(r"[A-Za-zäöüßÄÖÜ]+", text))
 
 
 def js_literals(code):
