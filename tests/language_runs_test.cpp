@@ -14,9 +14,9 @@ namespace kf {
 namespace {
 
 // "Start" twice, then "Datei", "Sichern", slot 1.
-const std::string drawAndSave = "click 43 15\nclick 43 15\nclick 43 105\nclick 326 90\nclick 215 93\n";
+const std::string drawAndSave = "klick Start\nklick Start\nklick Datei\nklick Sichern\nklick \"Datei 1\"\n";
 // "Datei", "Laden", slot 1.
-const std::string load = "click 43 105\nclick 215 90\nclick 215 93\ndump screen.bin\n";
+const std::string load = "klick Datei\nklick Laden\nklick \"Datei 1\"\ndump screen.bin\n";
 
 TEST(LanguageRuns, SlotFilesAreTheSameInEveryLanguage) {
     test::Fixture german, english;

@@ -38,8 +38,8 @@ struct ScreenMeaning : ::testing::Test {
     // Partikel, then Kupfer, then Abbruch.
     void particleDialogWithCopper() {
         f.clickedMenu(4);
-        f.tp.click(215, 204);
-        f.tp.click(370, 340);
+        f.tp.click(layout::particle, "Kupfer");
+        f.tp.click(layout::particle, "Abbruch");
         showParticleDialog(f.app);
     }
 };
@@ -68,9 +68,9 @@ TEST_F(ScreenMeaning, TheDialogAsItStandsAfterAChange) {
 
 TEST_F(ScreenMeaning, TheEntryFieldWhileItReadsKeys) {
     f.clickedMenu(3);
-    f.tp.click(215, 139);  // delay
+    f.tp.click(layout::parameters, "delay");
     f.tp.type("3\r");
-    f.tp.click(334, 292);  // Okay
+    f.tp.click(layout::parameters, "Okay");
     showParameterDialog(f.app);
     std::vector<ScreenDescription> field;
     for (const ScreenDescription& d : f.tp.descriptions)
@@ -97,8 +97,8 @@ TEST_F(ScreenMeaning, DescribingDrawsNothing) {
     const auto described = f.screen();
     test::ProgramFixture plain;
     plain.clickedMenu(4);
-    plain.tp.click(215, 204);
-    plain.tp.click(370, 340);
+    plain.tp.click(layout::particle, "Kupfer");
+    plain.tp.click(layout::particle, "Abbruch");
     showParticleDialog(plain.app);
     EXPECT_TRUE(plain.tp.descriptions.empty());
     EXPECT_EQ(plain.screen(), described);

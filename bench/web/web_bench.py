@@ -99,18 +99,18 @@ def idle_and_pace():
         time.sleep(5)
         idle = (b.driver.execute_script("return Module.kf.wakeups") - before) / 5.0
         # "Faktoren", the delay field, 1, Enter, "Okay", then "Start".
-        b.click(43, 45)
-        b.click(215, 139)
+        b.click(*web_tests.FAKTOREN)
+        b.click(*web_tests.DELAY_FIELD)
         b.keys("1\n")
         b.wait_for(lambda: b.waiting_for() == 0, "the field taken")
-        b.click(334, 292)
+        b.click(*web_tests.FAKTOREN_OKAY)
         # The browser's own frames, counted while the line is drawn: a page
         # that kept the browser from painting would have few.
         b.driver.execute_script("""
             window.kfPaints = [];
             (function count(t) { window.kfPaints.push(t); requestAnimationFrame(count); })(0);""")
         frames_before = b.driver.execute_script("return Module.kf.frames")
-        px, py = b.point(43, 15)
+        px, py = b.point(*web_tests.START)
         from selenium.webdriver.common.actions.action_builder import ActionBuilder
         builder = ActionBuilder(b.driver)
         builder.pointer_action.move_to_location(px, py).pointer_down().pointer_up()

@@ -61,11 +61,10 @@ TEST(FifthNucleus, TheParticleDialogOffersItButHasNoRoomForIt) {
     std::vector<DrawnText> drawn;
     f.g.setTextListener([&](const DrawnText& t) { drawn.push_back(t); });
     std::string faults;
-    f.tp.events.push_back([&](MouseDriver&) {
-        faults = test::layoutFaults(f.app, drawn, {{170, 40, 420, 358}, 9, 17});
-    });
-    f.tp.click(215, 304);  // the fifth button, under the fourth
-    f.tp.click(217, 340);  // "Okay"
+    f.tp.events.push_back(
+        [&](MouseDriver&) { faults = test::layoutFaults(f.app, drawn, test::dialogOf(layout::particle)); });
+    f.tp.click(layout::particle.button(layout::lastNucleusButton).rect);  // the fifth, under the fourth
+    f.tp.click(layout::particle, "Okay");
     showParticleDialog(f.app);
     f.g.setTextListener({});
     EXPECT_EQ(f.app.sim.nucleus.z, 82);

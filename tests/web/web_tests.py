@@ -18,17 +18,19 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
 from webtest import WEB_DIR, Server, WebTest, headless_run, headless_shots
+from layout import centre
+import layout
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-START, INFO, DATEI, BEENDEN, FAKTOREN = (43, 15), (43, 75), (43, 105), (123, 105), (43, 45)
-NEIN = (452, 232)
-DELAY_FIELD, FAKTOREN_OKAY = (215, 139), (334, 292)
-LADEN, SICHERN = (215, 90), (326, 90)
-ERROR_OKAY = (270, 116)
+START, INFO, DATEI, BEENDEN, FAKTOREN = (centre("menu", b) for b in ("Start", "Info", "Datei", "Beenden", "Faktoren"))
+NEIN = centre("quit", "Nein")
+DELAY_FIELD, FAKTOREN_OKAY = centre("parameters", "delay"), centre("parameters", "Okay")
+LADEN, SICHERN = centre("file", "Laden"), centre("file", "Sichern")
+ERROR_OKAY = centre("fileError", "Okay")
 
 
 def slot(k):
-    return (215, 25 * k + 68)
+    return layout.slot(k)
 
 
 def script(*steps):
@@ -165,13 +167,14 @@ class EveryCommand(WebTest):
     stops the module, so this walks every path that waits."""
     STEPS = [
         START, "shot line",
-        INFO, "shot info", (400, 337), "shot info-closed",
-        (123, 75), "shot hilfe", (407, 407), "shot hilfe-closed",
+        INFO, "shot info", centre("info", "Okay"), "shot info-closed",
+        centre("menu", "Hilfe"), "shot hilfe", centre("help", "Okay"), "shot hilfe-closed",
         FAKTOREN, "shot faktoren", FAKTOREN_OKAY, "shot faktoren-closed",
-        (123, 45), "shot partikel", (215, 118), (215, 204), "shot partikel-electron", (217, 340), "shot electron",
-        (123, 15), "shot ansicht", (292, 99), (215, 148), "shot oblique",
+        centre("menu", "Partikel"), "shot partikel", centre("particle", "Elektron"), centre("particle", "Kupfer"),
+        "shot partikel-electron", centre("particle", "Okay"), "shot electron",
+        centre("menu", "Ansicht"), "shot ansicht", centre("view", "schräg"), centre("view", "Okay"), "shot oblique",
         START, "shot oblique-line",
-        DATEI, "shot datei", (272, 160), "shot datei-closed",
+        DATEI, "shot datei", centre("file", "Zurück"), "shot datei-closed",
         BEENDEN, "shot beenden",
     ]
 
@@ -184,15 +187,16 @@ class EveryCommand(WebTest):
                 self.assert_screen(shots[name], name)
             else:
                 self.click(*step)
-        self.click(349, 232)  # "Ja"
+        self.click(*centre("quit", "Ja"))
         ended = self.driver.find_element(By.ID, "ended")
         self.wait_for(ended.is_displayed, "the page's word that the program ended")
 
 
 # The longest line there is: a slow electron that circles copper some 26
 # million passes before it escapes; the page yields once a frame meanwhile.
-LONG_LINE = [(123, 45), (215, 118), (215, 204), (217, 340),
-             FAKTOREN, (215, 90), "type 18", "key Enter", (215, 165), "type 108", "key Enter", FAKTOREN_OKAY]
+LONG_LINE = [centre("menu", "Partikel"), centre("particle", "Elektron"), centre("particle", "Kupfer"),
+             centre("particle", "Okay"), FAKTOREN, centre("parameters", "vx"), "type 18", "key Enter",
+             centre("parameters", "p (Zahl)"), "type 108", "key Enter", FAKTOREN_OKAY]
 
 
 def replay(test, steps):
