@@ -119,7 +119,7 @@ TEST_F(ScreenMeaning, TheDefaultLineIsAnnouncedWithItsNumbers) {
 }
 
 struct ScreenMeaningInEnglish : ScreenMeaning {
-    ScreenMeaningInEnglish() : ScreenMeaning(Language::english) {}
+    ScreenMeaningInEnglish() : ScreenMeaning(Language{"en"}) {}
 };
 
 // The same meaning in the language shown, the numbers as it writes them.
@@ -161,15 +161,15 @@ TEST(LineEndText, EndsAndNumbers) {
          "Linie 7: Elektron an Kupfer, Stoßparameter 0 fm, bleibt beim Kern gebunden, kleinster Abstand 0,5 fm"},
         {Language::german, TraceEnd::nonFinite, 100.125,
          "Linie 7: Elektron an Kupfer, Stoßparameter 100,125 fm, trifft den Kern, kleinster Abstand 0,5 fm"},
-        {Language::english, TraceEnd::leftArea, -12.5,
+        {Language{"en"}, TraceEnd::leftArea, -12.5,
          "Line 7: Electron at the Copper nucleus, impact parameter -12.5 fm, scattering angle 3.1°, distance of "
          "closest approach "
          "0.5 fm"},
-        {Language::english, TraceEnd::passLimit, -0.0001,
+        {Language{"en"}, TraceEnd::passLimit, -0.0001,
          "Line 7: Electron at the Copper nucleus, impact parameter 0 fm, stays bound to the nucleus, distance of "
          "closest approach "
          "0.5 fm"},
-        {Language::english, TraceEnd::nonFinite, 100.125,
+        {Language{"en"}, TraceEnd::nonFinite, 100.125,
          "Line 7: Electron at the Copper nucleus, impact parameter 100.125 fm, hits the nucleus, distance of closest "
          "approach 0.5 "
          "fm"},
@@ -191,7 +191,7 @@ TEST(FileAnnouncements, SaidInTheLanguageShown) {
     App app(tp);
     announceLoad(app, 3, LoadStatus::ok, 1);
     announceLoad(app, 3, LoadStatus::ok, 12);
-    app.language = Language::english;
+    app.language = Language{"en"};
     announceSave(app, 4, true);
     announceSave(app, 4, false);
     announceLoad(app, 5, LoadStatus::damaged, 0);

@@ -1,4 +1,5 @@
-// Every screen in English, checked as a reader would: each text that can be
+// Every screen in every language the build has a catalogue for, checked as
+// a reader would: each text that can be
 // seen stands inside its field (a button's face, a dialog's body or title
 // bar, the panel column, the drawing area), no two texts overlap, no text
 // runs into a button it does not label, and none is cut. The German screens
@@ -7,7 +8,9 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -201,8 +204,30 @@ TEST_P(TranslatedScreens, FileDialogsAndEveryErrorBox) {
 }
 
 // German too: the reference layout passes the same check.
-INSTANTIATE_TEST_SUITE_P(Languages, TranslatedScreens, ::testing::Values(Language::german, Language::english),
-                         [](const auto& info) { return info.param == Language::german ? "de" : "en"; });
+std::vector<Language> everyLanguage() {
+    std::vector<Language> languages = {Language::german};
+    for (const Catalogue& c : translationCatalogues()) languages.push_back(Language{c.language});
+    return languages;
+}
+
+// The code as the test's name: letters and digits as they are, anything
+// else ("pt_BR", "sr@latin") as _ and its hex value, so no two codes give
+// the same name.
+std::string testName(const ::testing::TestParamInfo<Language>& info) {
+    std::string name;
+    for (const unsigned char c : std::string(info.param.code)) {
+        if (std::isalnum(c)) {
+            name += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "_%02X", c);
+            name += hex;
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedScreens, ::testing::ValuesIn(everyLanguage()), testName);
 
 }  // namespace
 }  // namespace kf

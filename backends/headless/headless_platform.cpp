@@ -165,8 +165,12 @@ int runHeadless(int argc, const char* const* argv, std::ostream& out, std::ostre
         }
         if (arg == "--real-time") {
             options.realTime = true;
-        } else if (arg == "--sprache" && i + 1 < argc && languageNamed(argv[i + 1])) {
-            language = *languageNamed(argv[++i]);
+        } else if (arg == "--sprache" && i + 1 < argc) {
+            // A language without a catalogue is German, as in the window
+            // program, but said so: a script's pictures would be German.
+            const std::string code = argv[++i];
+            language = languageNamed(code).value_or(Language::german);
+            if (!languageNamed(code)) err << self << ": no texts in the language \"" << code << "\", German instead\n";
         } else if (!haveScript && !(arg.size() > 1 && arg[0] == '-')) {
             scriptPath = arg;
             haveScript = true;
@@ -176,7 +180,9 @@ int runHeadless(int argc, const char* const* argv, std::ostream& out, std::ostre
         }
     }
     if (!haveScript) {
-        err << "usage: " << self << " SCRIPT [--real-time] [--sprache de|en]\n";
+        std::string codes = Language::german.code;
+        for (const Catalogue& c : translationCatalogues()) codes += std::string("|") + c.language;
+        err << "usage: " << self << " SCRIPT [--real-time] [--sprache " << codes << "]\n";
         return 2;
     }
 

@@ -2,6 +2,7 @@
 """The web edition in headless Chromium, compared with the headless runner.
 Run one group: web_tests.py GROUP (the CTest tests do that)."""
 import json
+import os
 import pathlib
 import re
 import shutil
@@ -123,9 +124,8 @@ class Language(WebTest):
         notice = self.driver.find_element(By.ID, "notice")
         self.wait_for(notice.is_displayed, "the notice")
 
-        sys.path.insert(0, str(ROOT / "backends" / "web"))
-        from make_pages import po_entries
-        english = po_entries(ROOT / "po" / "web" / "en.po")
+        # The pages' catalogue as po2cpp made it for the build (page_texts.json).
+        english = json.loads(pathlib.Path(os.environ["KF_PAGE_TEXTS"]).read_text(encoding="utf-8"))["en"]
         code = (ROOT / "backends" / "web" / "page.js").read_text(encoding="utf-8")
         literal = r'"(?:[^"\\]|\\.)*"'
         keys = [json.loads("[" + re.sub(r'"\s*\+\s*"', "", m) + "]")[0]

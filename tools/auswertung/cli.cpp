@@ -208,21 +208,28 @@ std::string lowered(std::string text) {
     return text;
 }
 
-// The names stay German in every language; the English ones are taken as
-// well, since an English reader types them.
+// Whether `text` is the German name (UTF-8) or its translation into a
+// language of the program's catalogues, since a reader of that language
+// types that.
+bool namesIt(const std::string& german, const std::string& text) {
+    if (lowered(german) == lowered(text)) return true;
+    for (const Catalogue& c : translationCatalogues())
+        if (lowered(utf8FromCp437(translate(Language{c.language}, german))) == lowered(text)) return true;
+    return false;
+}
+
+// The names stay German in every language; the translated ones are taken
+// as well.
 ParticleType parseParticle(const ToolTexts& t, const std::string& text) {
     const std::string name = lowered(text);
     if (name == "alpha") return particleTable(2);
-    if (name == "elektron" || name == "electron") return particleTable(1);
+    if (namesIt("Elektron", text)) return particleTable(1);
     throw BadInput{t.tr("--teilchen: %s ist kein Teilchen (alpha oder elektron).", {quoted(t, text)})};
 }
 
 NucleusType parseNucleus(const ToolTexts& t, const std::string& text) {
     for (int i = 1; i <= nucleusCount; ++i) {
-        const std::string german = utf8FromCp437(nucleusTable(i).name);
-        if (lowered(german) == lowered(text) ||
-            lowered(utf8FromCp437(translate(Language::english, german))) == lowered(text))
-            return nucleusTable(i);
+        if (namesIt(utf8FromCp437(nucleusTable(i).name), text)) return nucleusTable(i);
     }
     throw BadInput{t.tr("--kern: %s ist kein Kern (%s).", {quoted(t, text), knownNucleusNames(t)})};
 }
