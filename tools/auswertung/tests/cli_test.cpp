@@ -432,7 +432,9 @@ TEST(GeigerMarsdenCommand, TheClassesOwnFiles) {
                     rows[i].ends_with(",\"α-Teilchen an Gold, vx 80 %: 1 Linie\""))
             << rows[i];
         // An empty class is empty, not zero, and so is its uncertainty.
-        if (f[7] == "0") EXPECT_EQ(f[6] + f[9], "") << rows[i];
+        if (f[7] == "0") {
+            EXPECT_EQ(f[6] + f[9], "") << rows[i];
+        }
     }
     // Silver: no line at all, their counts and the law all the same.
     const CliRun silver = run({"geiger-marsden", threeLines, "--kern", "Silber"});

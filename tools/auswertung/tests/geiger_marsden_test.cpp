@@ -184,7 +184,7 @@ TEST(GeigerMarsden, TableTwoAsPrintedInEitherLanguage) {
     ASSERT_EQ(german.rows.size(), 11u);
     EXPECT_EQ(german.rows[0], (std::vector<std::string>{"150", "22,2", "19,3", "33,1", "28,8"}));
     EXPECT_EQ(german.rows[7], (std::vector<std::string>{"37,5", "1760", "18,8", "3300", "35,2"}));
-    const TextTable english = geigerMarsdenTableII({Language::english});
+    const TextTable english = geigerMarsdenTableII({Language{"en"}});
     EXPECT_EQ(english.rows[10], (std::vector<std::string>{"15", "105400", "30.6", "132000", "38.3"}));
 }
 

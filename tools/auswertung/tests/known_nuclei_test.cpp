@@ -12,7 +12,7 @@ namespace kf {
 namespace {
 
 TEST(KnownNuclei, AListInASentence) {
-    const ToolTexts german, english{Language::english};
+    const ToolTexts german, english{Language{"en"}};
     struct Case {
         std::vector<std::string> items;
         const char* german;
@@ -31,7 +31,7 @@ TEST(KnownNuclei, AListInASentence) {
 }
 
 TEST(KnownNuclei, EveryEntryOfTheTableInOrder) {
-    for (const ToolTexts t : {ToolTexts{}, ToolTexts{Language::english}}) {
+    for (const ToolTexts t : {ToolTexts{}, ToolTexts{Language{"en"}}}) {
         std::vector<std::string> names, numbers;
         for (int i = 1; i <= nucleusCount; ++i) {
             names.push_back(t.name(nucleusTable(i).name));
@@ -44,7 +44,7 @@ TEST(KnownNuclei, EveryEntryOfTheTableInOrder) {
         for (std::string name; std::getline(choices, name, '|');) chosen.push_back(name);
         EXPECT_EQ(chosen, names);
     }
-    EXPECT_EQ(nucleusChoices(ToolTexts{Language::english}).substr(0, 13), "Copper|Silver");
+    EXPECT_EQ(nucleusChoices(ToolTexts{Language{"en"}}).substr(0, 13), "Copper|Silver");
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST(ClassFiles, OneCsvOfEveryFile) {
 // An English view: its texts and numbers English, the tool's CSV the same
 // bytes, the spreadsheet's with points and commas.
 TEST(ClassFiles, EnglishViewTheSameCsv) {
-    ClassFiles german, english({Language::english});
+    ClassFiles german, english({Language{"en"}});
     const std::vector<std::uint8_t> bytes = threeLines();
     const std::string de = german.addFile("a", bytes, bytes.size()), en = english.addFile("a", bytes, bytes.size());
     auto member = [](const std::string& json, const std::string& name) {
