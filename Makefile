@@ -6,7 +6,7 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev \
             console-setup-linux xvfb xdotool x11-apps x11-utils imagemagick openbox \
             libplplot-dev plplot-driver-cairo \
             dpkg-dev debhelper lintian desktop-file-utils appstream man-db \
-            emscripten python3 chromium chromium-driver python3-selenium clang-format \
+            emscripten esbuild python3 chromium chromium-driver python3-selenium clang-format \
             poppler-utils gettext
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)

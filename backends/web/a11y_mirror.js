@@ -1,11 +1,10 @@
-"use strict";
 // The screen's meaning as real elements over the canvas, for screen
 // readers and the keyboard: the buttons that can be pressed now (a press
 // is a click at the button's centre, so the program sees what a mouse
 // does), the open dialog's texts, the entry field, the status panel, and
 // live regions for what the program announces. Only the focus ring shows;
 // the picture stays the program's own.
-var kfMirror = (function () {
+export const kfMirror = (function () {
   var SCREEN_W = 640, SCREEN_H = 480;
   var EVENT_MOVE = 1, EVENT_BUTTON = 2;
   var LEFT = 0, RIGHT = 1, DOWN = 4;
@@ -333,3 +332,6 @@ var kfMirror = (function () {
     current: function () { return current; },
   };
 })();
+
+// The module tells the mirror what the program shows (web_main.cpp, screen_mirror.cpp).
+globalThis.kfMirror = kfMirror;

@@ -9,15 +9,18 @@ import json
 import pathlib
 import re
 import shutil
+import subprocess
+import tempfile
 
-PAGE_FILES = ["page.js", "slot_store.js", "a11y_mirror.js", "kernflug.css", "a11y.css", "icon.svg",
-              "manifest.webmanifest"]
+PAGE_FILES = ["kernflug.css", "a11y.css", "icon.svg", "manifest.webmanifest"]
 STYLES = ["kernflug.css", "a11y.css"]
-# The page's texts in other languages than German, made from po/web/*.po.
+# The page's texts in other languages than German, made from the page's .po
+# files; a module the scripts import, bundled into them.
 TEXTS = "page_texts.js"
-SCRIPTS = [TEXTS, "slot_store.js", "a11y_mirror.js", "page.js"]  # page.js last: it starts the module
+SCRIPTS = ["page.js"]  # with the modules it imports
 # The evaluation view: its own page beside index.html, inside kernflug.html.
-VIEW_FILES = ["auswertung.js", "auswertung.css"]
+VIEW_FILES = ["auswertung.css"]
+VIEW_SCRIPT = "auswertung.js"
 VIEW_MODULE = "kernflug-auswertung.js"
 
 
@@ -106,11 +109,51 @@ def po_entries(path):
     return entries
 
 
-def page_texts(po_dir):
-    """The page's texts by language, keyed by the German text, as a script."""
-    languages = {p.stem: po_entries(p) for p in sorted(pathlib.Path(po_dir).glob("*.po"))}
-    return ('"use strict";\n// Made by make_pages.py from po/web/*.po: the page\'s texts by language, keyed by the German.\n'
-            "var KfPageTexts = " + json.dumps(languages, ensure_ascii=False, indent=1, sort_keys=True) + ";\n")
+def page_texts(po_dirs):
+    """The page's texts by language, keyed by the German text, as a module:
+    every .po file of the page's domains, one table a language."""
+    languages = {}
+    for po_dir in po_dirs:
+        for p in sorted(pathlib.Path(po_dir).glob("*.po")):
+            languages.setdefault(p.stem, {}).update(po_entries(p))
+    return ("// Made by make_pages.py from the page's .po files: its texts by language, keyed by the German.\n"
+            "export const TEXTS = " + json.dumps(languages, ensure_ascii=False, indent=1, sort_keys=True) + ";\n")
+
+
+MODULE_SYNTAX = re.compile(r"^\s*(import|export)\b", re.M)
+
+
+class Scripts:
+    """The pages' scripts as they are shipped: a script that is an ES module
+    is bundled with the modules it imports into one classic script (esbuild,
+    as an immediately run function), because a page opened from file:// loads
+    no module file; a plain script is taken as it is."""
+
+    def __init__(self, src, po_dirs, esbuild):
+        self.src, self.esbuild = src, esbuild
+        self.stage = pathlib.Path(tempfile.mkdtemp(prefix="kf-pages-"))
+        for path in src.glob("*.js"):
+            shutil.copyfile(path, self.stage / path.name)
+        (self.stage / TEXTS).write_text(page_texts(po_dirs), encoding="utf-8")
+        self.made = {}
+
+    def text(self, name):
+        if name not in self.made:
+            path = self.stage / name
+            source = path.read_text(encoding="utf-8")
+            if not MODULE_SYNTAX.search(source):
+                self.made[name] = source
+            else:
+                # Run where the files are, so that the bundle names them by
+                # their own names and is the same in every build folder.
+                result = subprocess.run([self.esbuild, name, "--bundle", "--format=iife", "--charset=utf8",
+                                         "--target=es2019", "--log-level=warning"],
+                                        cwd=self.stage, check=True, capture_output=True, text=True)
+                self.made[name] = result.stdout
+        return self.made[name]
+
+    def close(self):
+        shutil.rmtree(self.stage, ignore_errors=True)
 
 
 def fill(template, values):
@@ -130,7 +173,9 @@ def main():
     ap.add_argument("--view-module", required=True)
     ap.add_argument("--beam-js", required=True)
     ap.add_argument("--notices", required=True)
-    ap.add_argument("--po-dir", required=True, help="po/web: the page's translations")
+    ap.add_argument("--po-dir", action="append", required=True,
+                    help="a folder of the page's translations (po/web, po/ansicht, po/strahl); again for each")
+    ap.add_argument("--esbuild", default="esbuild", help="the bundler")
     args = ap.parse_args()
     src, out = pathlib.Path(args.source), pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
@@ -141,8 +186,9 @@ def main():
     for name in PAGE_FILES + VIEW_FILES:
         shutil.copyfile(src / name, out / name)
     shutil.copyfile(args.driver, out / "VGA16.BGI")
-    (out / TEXTS).write_text(page_texts(args.po_dir), encoding="utf-8")
-    script_path = lambda name: out / name if name == TEXTS else src / name
+    js = Scripts(src, args.po_dir, args.esbuild)
+    for name in SCRIPTS + [VIEW_SCRIPT]:
+        (out / name).write_text(js.text(name), encoding="utf-8")
     shutil.copyfile(args.view_module, out / VIEW_MODULE)
     view = (src / "auswertung_view.html").read_text(encoding="utf-8")
 
@@ -150,7 +196,7 @@ def main():
     # keeps an older copy in its memory or HTTP cache (a server that sends
     # no Cache-Control lets it, for weeks) cannot give that to a new page.
     stamp = hashlib.sha256()
-    for path in [script_path(n) for n in SCRIPTS] + [src / n for n in STYLES] + [args.module_js, args.module_wasm]:
+    for path in [out / n for n in SCRIPTS] + [src / n for n in STYLES] + [args.module_js, args.module_wasm]:
         stamp.update(pathlib.Path(path).read_bytes())
     v = "?v=" + stamp.hexdigest()[:12]
     page = fill(template, {
@@ -182,10 +228,10 @@ def main():
     # One file for a stick or a shared drive: everything inline, allowed by
     # its hash; the module fetches its inlined code from a data: address.
     style = inline("\n".join((src / n).read_text(encoding="utf-8") for n in STYLES), "style")
-    page_js = [inline(script_path(n).read_text(encoding="utf-8"), "script") for n in SCRIPTS]
+    page_js = [inline(js.text(n), "script") for n in SCRIPTS]
     module_js = inline(pathlib.Path(args.single_js).read_text(encoding="utf-8"), "script")
     view_style = inline((src / "auswertung.css").read_text(encoding="utf-8"), "style")
-    view_js = inline((src / "auswertung.js").read_text(encoding="utf-8"), "script")
+    view_js = inline(js.text(VIEW_SCRIPT), "script")
     view_module = inline(pathlib.Path(args.view_module).read_text(encoding="utf-8"), "script")
     icon = base64.b64encode((src / "icon.svg").read_bytes()).decode()
     scripts = page_js + [module_js, view_module, view_js]
@@ -202,10 +248,11 @@ def main():
     })
     (out / "kernflug.html").write_text(single, encoding="utf-8")
 
-    make_beam_page(src, out, pathlib.Path(args.beam_js), notice_pages(notices, "Zurück zum Strahl"))
+    make_beam_page(src, out, pathlib.Path(args.beam_js), notice_pages(notices, "Zurück zum Strahl"), js)
+    js.close()
 
     cached = ["index.html", "kernflug.js", "kernflug.wasm", "VGA16.BGI", "auswertung.html", VIEW_MODULE,
-              "strahl.html", TEXTS] + PAGE_FILES + VIEW_FILES
+              "strahl.html"] + SCRIPTS + [VIEW_SCRIPT] + PAGE_FILES + VIEW_FILES
     digest = hashlib.sha256()
     for name in cached:
         digest.update((out / name).read_bytes() if name not in ("kernflug.js", "kernflug.wasm")
@@ -217,14 +264,14 @@ def main():
     (out / "sw.js").write_text(sw, encoding="utf-8")
 
 
-def make_beam_page(src, out, beam_js, notices):
+def make_beam_page(src, out, beam_js, notices, js):
     """strahl.html, the beam, always in one file: its workers are made from
     the module's text in the page (Blob URLs), which works from a server
     and from file:// alike. The notices' styles come from a11y.css."""
     style = inline("\n".join((src / n).read_text(encoding="utf-8") for n in ("strahl.css", "a11y.css")), "style")
-    script = inline((src / "strahl.js").read_text(encoding="utf-8"), "script")
+    script = inline(js.text("strahl.js"), "script")
     module = inline(beam_js.read_text(encoding="utf-8"), "script")
-    worker = inline((src / "strahl_worker.js").read_text(encoding="utf-8"), "script")
+    worker = inline(js.text("strahl_worker.js"), "script")
     icon = base64.b64encode((src / "icon.svg").read_bytes()).decode()
     page = fill((src / "strahl.html").read_text(encoding="utf-8"), {
         "CSP": "default-src 'none'; script-src " + csp_hash(script) + " " + csp_hash(module) +

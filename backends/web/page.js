@@ -1,8 +1,14 @@
-"use strict";
 // The page around Kernflug's module: the canvas and its input, the bar with
 // download and upload, the storage, and the module's waits (Module.kf).
 // The module calls in through Module.kf; nothing here knows the program.
-var Module = (function () {
+import { KfSlotStore } from "./slot_store.js";
+import "./a11y_mirror.js";  // the mirror of the screen for screen readers
+import { pageLanguage, lookUp, t, untranslated } from "./texts.js";
+import { download as offerFile } from "./download.js";
+
+// The module (emscripten's script) finds its settings as the global Module;
+// it is the page's one object.
+globalThis.Module = (function () {
   var SCREEN_W = 640, SCREEN_H = 480;
   var WAIT_MOUSE = 0, WAIT_KEYS = 1;
   var EVENT_MOVE = 1, EVENT_BUTTON = 2, EVENT_KEY = 3;
@@ -24,37 +30,14 @@ var Module = (function () {
   var FS = null;           // the module's files, once it runs
 
   // ---- the page's texts ----
-  // One language for the bar and the program's screen, decided here because
-  // the bar shows before the module runs (the module asks for it,
-  // kf_page_language in web_main.cpp): ?lang= in the address, remembered
-  // for the next visit, else the remembered choice, else the browser's
-  // language. German is the key and needs no table; the others, made from
-  // po/web/<language>.po, are in page_texts.js.
-  function pageLanguage() {
-    var asked = new URLSearchParams(location.search).get("lang"), stored = null;
-    if (asked === "de" || KfPageTexts[asked]) {
-      try { localStorage.setItem("kernflug-sprache", asked); } catch (e) {}
-      return asked;
-    }
-    try { stored = localStorage.getItem("kernflug-sprache"); } catch (e) {}
-    var code = (stored || navigator.language || "de").toLowerCase().split("-")[0];
-    return KfPageTexts[code] ? code : "de";
-  }
-  var language = pageLanguage(), table = KfPageTexts[language] || null;
-  var untranslated = [];  // for the tests: texts looked up without a translation
-
-  function lookUp(key) {
-    if (!table) return key;
-    if (Object.prototype.hasOwnProperty.call(table, key)) return table[key];
-    if (untranslated.indexOf(key) < 0) untranslated.push(key);
-    return key;
-  }
+  // One language for the bar and the program's screen, decided by texts.js
+  // because the bar shows before the module runs (the module asks for it,
+  // kf_page_language in web_main.cpp).
+  var language = pageLanguage();
+  var translated = language !== "de";
 
   // The sentence for key, its %s filled with values in order.
-  function tr(key, values) {
-    var i = 0;
-    return lookUp(key).replace(/%s/g, function () { return String(values[i++]); });
-  }
+  function tr(key, values) { return t.apply(null, [key].concat(values || [])); }
 
   // The page's own texts in index.html, in its language: an element's
   // sentence is its text with %s for each element inside it (a link, a
@@ -82,7 +65,7 @@ var Module = (function () {
 
   function translatePage() {
     document.documentElement.lang = language;
-    if (!table) return;
+    if (!translated) return;
     document.title = lookUp(document.title);
     translateElement(stage);
     translateElement(byId("bar"));
@@ -243,14 +226,7 @@ var Module = (function () {
   }
 
   function offer(name, bytes) {
-    var url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-    var a = document.createElement("a");
-    a.href = url;
-    a.download = name;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+    offerFile(name, bytes);
     say(tr("Datei %s heruntergeladen.", [name]));
   }
 
@@ -471,7 +447,7 @@ var Module = (function () {
       slotNames: slotNames,
       // The wait the module is in; -1 while it runs, -2 once it has ended.
       waitingFor: function () { return !started ? -2 : waiting ? waiting.kind : -1; },
-      untranslated: function () { return untranslated.slice(); },
+      untranslated: untranslated,
     },
   };
 

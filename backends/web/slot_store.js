@@ -1,4 +1,3 @@
-"use strict";
 // The slot files in the browser's storage (IndexedDB), one record a file,
 // shared by every tab and window of the page's address. Each write is one
 // transaction holding one whole file, so a crash leaves the old file or the
@@ -11,7 +10,7 @@
 // The records are the ones emscripten's IDBFS kept (database named after
 // the folder, key the file's path, {timestamp, mode, contents}), so the
 // lines saved by earlier versions of the page are still there.
-var KfSlotStore = (function () {
+export const KfSlotStore = (function () {
   var DB_VERSION = 21, STORE = "FILE_DATA";
   var FILE_MODE = 33188;  // a regular file, rw-r--r--
   // A browser that neither stores nor refuses must not hang the program.

@@ -95,7 +95,6 @@ contents)
 ./usr/share/kernflug/VGA16.BGI
 ./usr/share/kernflug/web/VGA16.BGI
 ./usr/share/kernflug/web/a11y.css
-./usr/share/kernflug/web/a11y_mirror.js
 ./usr/share/kernflug/web/auswertung.css
 ./usr/share/kernflug/web/auswertung.html
 ./usr/share/kernflug/web/auswertung.js
@@ -108,8 +107,6 @@ contents)
 ./usr/share/kernflug/web/kernflug.wasm
 ./usr/share/kernflug/web/manifest.webmanifest
 ./usr/share/kernflug/web/page.js
-./usr/share/kernflug/web/page_texts.js
-./usr/share/kernflug/web/slot_store.js
 ./usr/share/kernflug/web/strahl.html
 ./usr/share/kernflug/web/sw.js
 ./usr/share/lintian/overrides/kernflug
