@@ -40,8 +40,8 @@ else()
     BINARY_DIR ${host_dir}
     CMAKE_ARGS -DKF_HOST_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${KF_HOST_CXX}
                -DKF_CONSOLE_FONT=${KF_CONSOLE_FONT}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target psf2cpp po2cpp
-    # Its own build knows when a converter is out of date.
+    # Its own build (the two converters, all it has) knows when one is out
+    # of date.
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS ${psf2cpp_location} ${po2cpp_location})
