@@ -49,10 +49,14 @@ function(kf_included_headers header result)
   set(${result} ${found} PARENT_SCOPE)
 endfunction()
 
-# The include folder of the layers at and below `layer`.
+# The include folder of the layers at and below `layer`, made anew once in
+# every configure run (the order may have changed).
 function(kf_layer_tree layer result)
   set(tree ${KF_LAYER_TREES}/${layer})
-  if(NOT EXISTS ${tree})
+  get_property(made GLOBAL PROPERTY KF_LAYER_TREES_MADE)
+  if(NOT layer IN_LIST made)
+    set_property(GLOBAL APPEND PROPERTY KF_LAYER_TREES_MADE ${layer})
+    file(REMOVE_RECURSE ${tree})
     foreach(lower IN LISTS KF_LAYERS)
       kf_link_into(${tree} ${lower})
       if(lower STREQUAL layer)
@@ -129,7 +133,7 @@ endfunction()
 # The link check of each layer (see above), built with everything else.
 function(kf_add_layer_link_checks)
   set(main ${CMAKE_BINARY_DIR}/generated/layer_link_main.cpp)
-  file(WRITE ${main} "int main() { return 0; }\n")
+  file(CONFIGURE OUTPUT ${main} CONTENT "int main() { return 0; }\n")
   foreach(layer IN LISTS KF_LAYERS)
     add_executable(kf_layer_link_${layer} ${main})
     target_link_libraries(kf_layer_link_${layer} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
