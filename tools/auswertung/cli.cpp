@@ -757,18 +757,10 @@ int commandWorksheet(const ToolTexts& t, const std::vector<std::string>& argv, s
     PictureOptions options;
     options.fieldOnly = true;
     options.print = true;
-    std::size_t rowsShown = 0;
+    options.texts = t;
     writePlotOrFail(writeWorksheet(output, *parsed.sheet, prepareFieldDrawing(file.records, options), drawn,
-                                   args.flag("loesung"), rowsShown));
+                                   args.flag("loesung"), t));
     warnAboutLongFile(t, file, path, err);
-    // A sheet that lost rows is written all the same (the lines are drawn),
-    // but never without saying so.
-    if (rowsShown < drawn.size())
-        err << t.tr(
-                   "Hinweis: Die Tabelle des Blatts hat nur Platz für %s der %s Linien; die übrigen fehlen dort "
-                   "(weniger Aufgaben in der Vorlage oder weniger Linien in der Datei).",
-                   {std::to_string(rowsShown), std::to_string(drawn.size())})
-            << '\n';
     return exitDone;
 }
 

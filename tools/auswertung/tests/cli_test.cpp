@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "platform/png_writer.h"
@@ -475,9 +476,26 @@ TEST(Blatt, WorksheetAndSolutionOnA4) {
     EXPECT_EQ(run({"blatt", vorlage, threeLines, folder.path("blatt.png").string()}).status, exitBadInput);
 }
 
-// A page holds some 30 table rows: a file of 48 lines still gives its sheet,
-// but says which rows the table could not take.
-TEST(Blatt, TableThatDoesNotFitIsSaid) {
+// The words of one page of a PDF with their boxes, through pdftotext -bbox.
+struct PdfWord {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+std::vector<PdfWord> pdfWords(const std::string& pdf, int page) {
+    const std::string html =
+        pdfCommand("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) + " " + pdf + " -");
+    static const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+    return words;
+}
+
+// A file of 48 lines, three lines sixteen times over: their ends coincide,
+// so the numbers at the ends must go one under the other, and the table
+// needs more than one page.
+TEST(Blatt, CrowdedSheetPrintsNoTextOverAnotherAndGoesOnOverPages) {
     test::Fixture folder(false);
     folder.writeFile("vorlage.txt", "titel T\naufgabe Lies ab.\nspalten nr p winkel\n");
     std::ifstream in(threeLines, std::ios::binary);
@@ -485,13 +503,63 @@ TEST(Blatt, TableThatDoesNotFitIsSaid) {
     std::string many;
     for (int i = 0; i < 16; ++i) many += three;
     folder.writeFile("viele.001", many);
-    const std::string vorlage = folder.path("vorlage.txt").string(), file = folder.path("viele.001").string();
-    const CliRun full = run({"blatt", vorlage, file, folder.path("voll.pdf").string()});
-    EXPECT_EQ(full.status, exitDone);
-    EXPECT_NE(full.err.find("Hinweis: Die Tabelle des Blatts hat nur Platz für "), std::string::npos) << full.err;
-    EXPECT_NE(full.err.find(" der 48 Linien"), std::string::npos) << full.err;
-    const CliRun fits = run({"blatt", vorlage, threeLines, folder.path("passt.pdf").string()});
-    EXPECT_EQ(fits.err.find("Platz"), std::string::npos) << fits.err;
+    const std::string sheet = folder.path("voll.pdf").string();
+    const CliRun full = run({"blatt", folder.path("vorlage.txt").string(), folder.path("viele.001").string(), sheet});
+    ASSERT_EQ(full.status, exitDone) << full.err;
+    EXPECT_EQ(full.err, "");
+
+    // pdftotext's boxes take the font's whole height, so neighbouring lines
+    // of text touch; a text printed over another covers much of its height.
+    const std::vector<PdfWord> first = pdfWords(sheet, 1);
+    ASSERT_GT(first.size(), 48u);
+    for (std::size_t i = 0; i < first.size(); ++i)
+        for (std::size_t j = i + 1; j < first.size(); ++j) {
+            const PdfWord &a = first[i], &b = first[j];
+            const double across = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+            const double along = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+            EXPECT_FALSE(across > 0.5 && along > 0.35 * std::min(a.y1 - a.y0, b.y1 - b.y0))
+                << "»" << a.text << "« over »" << b.text << "«";
+        }
+
+    // Every line has its row, each at least 8 mm (22.7 pt) below the one before.
+    const std::string pages = pdfCommand("pdfinfo " + sheet);
+    ASSERT_EQ(pages.find("Pages:          1\n"), std::string::npos) << pages;
+    // Each row's number (centred in the first column, 50 to 215 pt) against its height
+    // on the sheet, the pages one under the other.
+    std::map<int, double> rowAt;
+    for (int page = 1; page <= 3; ++page)
+        for (const PdfWord& w : pdfWords(sheet, page))
+            if (std::abs((w.x0 + w.x1) / 2 - 132.5) < 4 && !w.text.empty() &&
+                std::isdigit(static_cast<unsigned char>(w.text[0])) &&
+                w.text.find_first_not_of("0123456789") == std::string::npos && w.y0 > 40)
+                rowAt.emplace(std::stoi(w.text), (page - 1) * 842.0 + w.y0);
+    for (int n = 1; n <= 48; ++n) {
+        ASSERT_TRUE(rowAt.count(n)) << "row " << n;
+        if (n > 1 && rowAt[n] - rowAt[n - 1] < 400) {
+            EXPECT_GE(rowAt[n] - rowAt[n - 1], 22.6) << "row " << n;
+        }
+    }
+}
+
+// With the environment asking for English, the sheet's own words and the
+// drawing's labels are English and the numbers have a decimal point; the
+// template's own texts stand as written.
+TEST(Blatt, EnglishSheetsInTheEnvironmentsLanguage) {
+    test::Fixture folder(false);
+    folder.writeFile("template.txt",
+                     "titel Lesson 1: Deflection\naufgabe Read the angle.\nloesung See the table.\n"
+                     "spalten nr p winkel rmin\n");
+    const std::string solution = folder.path("answers.pdf").string();
+    const test::RunResult result = test::runProgram(
+        KF_AUSWERTUNG_BIN, {"blatt", folder.path("template.txt").string(), threeLines, solution, "--loesung"},
+        folder.dir(), 60, {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=en_GB.UTF-8"});
+    ASSERT_EQ(result.status, 0);
+    const std::string text = pdfCommand("pdftotext -layout " + solution + " -");
+    for (const char* english : {"Answer sheet", "Lesson 1: Deflection", "Name:", "Date:", "Answer: See the table.",
+                                "Scattering angle θ in °", "x in fm", "106.8", "α particle"})
+        EXPECT_NE(text.find(english), std::string::npos) << english << "\n" << text;
+    for (const char* german : {"Lösung", "Datum", "Streuwinkel", "106,8", "Kern"})
+        EXPECT_EQ(text.find(german), std::string::npos) << german;
 }
 
 // Every pixel of a picture, as 0xRRGGBB.
@@ -657,7 +725,7 @@ TEST(Bild, PaperVectorsStayApartInGrey) {
     const std::string text = folder.readFile("bunt.svg");
     // Wider and higher than the area: ticks in fm below and left, the
     // legend on the right.
-    EXPECT_NE(text.find("width=\"765pt\" height=\"516pt\""), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(text.find("width=\"781pt\" height=\"516pt\""), std::string::npos) << text.substr(0, 300);
     EXPECT_EQ(text.find("fill:rgb(0%,66.666667%,66.666667%)"), std::string::npos);  // no cyan on paper
     const std::map<std::uint32_t, int> colours = strokeColours(text);
     EXPECT_GE(colours.size(), 9u);
