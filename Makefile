@@ -1,42 +1,73 @@
 # One command each: `make run` and `make test` set up a fresh Debian machine,
 # build, and then start the program or run every test.
 SHELL := /bin/bash
-PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev \
-            libgtest-dev libgmock-dev googletest libbenchmark-dev \
-            console-setup-linux xvfb xdotool x11-apps x11-utils imagemagick openbox \
+# What building and starting the window needs, and no more (`make run`).
+RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux
+# The web edition besides (`make web`): Debian's emscripten, and esbuild,
+# which bundles the pages' ES modules when make_pages.py makes the pages.
+WEB_PACKAGES := emscripten esbuild python3
+# Everything else the tests, the package, the evaluation tool and the
+# benchmarks need (`make test`): the test and benchmark libraries, PLplot,
+# Xvfb and its helpers for the window tests, the package tools, the browsers
+# and their drivers (Chromium, WebKit, Firefox), Orca with its speech for the
+# screen-reader test, Node.js for the JavaScript checks, and the format,
+# translation and PDF checks.
+TEST_PACKAGES := libgtest-dev libgmock-dev googletest libbenchmark-dev \
             libplplot-dev plplot-driver-cairo \
+            xvfb xdotool x11-apps x11-utils imagemagick openbox \
             dpkg-dev debhelper lintian desktop-file-utils appstream man-db \
-            emscripten esbuild python3 chromium chromium-driver python3-selenium clang-format \
-            poppler-utils gettext
+            $(WEB_PACKAGES) chromium chromium-driver python3-selenium \
+            webkit2gtk-driver firefox-esr \
+            orca speech-dispatcher espeak-ng at-spi2-core dbus-x11 python3-pyatspi \
+            nodejs clang-format poppler-utils gettext
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
+# Installs those of the packages $(1) that are missing.
+define install-missing
+@missing=""; for p in $(1); do \
+  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+done; \
+if [ -n "$$missing" ]; then \
+  echo "Installing:$$missing"; \
+  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
+  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+fi
+endef
+
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-default test-sanitize bench demo install deb fuzz soak clean
+.PHONY: deps deps-run deps-web build window run test test-default test-sanitize test-tsan bench demo install deb fuzz soak clean
+
+deps-run:
+	$(call install-missing,$(RUN_PACKAGES))
+
+deps-web:
+	$(call install-missing,$(RUN_PACKAGES) $(WEB_PACKAGES))
 
 deps:
-	@missing=""; for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(call install-missing,$(RUN_PACKAGES) $(TEST_PACKAGES))
 
 build: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
-run: build
-	@mkdir -p run && cp -n build/default/data/VGA16.BGI run/ 2>/dev/null || true
-	cd run && ../build/default/kernflug
+# The window program alone (preset window: no tests, no evaluation tool), so
+# that starting it needs only RUN_PACKAGES.
+window: deps-run
+	cmake --preset window
+	cmake --build --preset window -j $(JOBS)
+
+run: window
+	@mkdir -p run && cp -n build/window/data/VGA16.BGI run/ 2>/dev/null || true
+	cd run && ../build/window/kernflug
 
 # The package checks among the tests (label "package") check the .deb of
 # `make deb`, and the web tests (label "web") the edition of `make web`, so
-# both are built first.
-test-default: build deb web web-test-deps
+# both are built first (the web tests' fixture web.Page also brings
+# build/web up to date when they run alone); the JavaScript checks (label
+# "js") and the accessibility tests take their npm packages from js-deps.
+test-default: build deb web js-deps
 	ctest --preset default -j $(JOBS)
 
 test-sanitize: deps
@@ -44,7 +75,14 @@ test-sanitize: deps
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-test: test-default test-sanitize
+# The evaluation tool, the part that starts threads, under the thread
+# sanitizer (preset tsan: its tests, label "threads").
+test-tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
+
+test: test-default test-sanitize test-tsan
 
 bench: deps web
 	cmake --preset bench
@@ -102,7 +140,7 @@ deb: deps
 	@dpkg-checkbuilddeps >/dev/null 2>&1 || { echo "Installing the build dependencies of debian/control"; \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends ./; }
 	rm -rf $(DEB_DIR) && mkdir -p $(DEB_DIR)/src/kernflug
-	tar -cf - --exclude=./build --exclude=./.git --exclude=./run --exclude=./demo . | tar -xf - -C $(DEB_DIR)/src/kernflug
+	tar -cf - --exclude=./build --exclude=./.git --exclude=./run --exclude=./demo --exclude=./node_modules . | tar -xf - -C $(DEB_DIR)/src/kernflug
 	cd $(DEB_DIR)/src/kernflug && DEB_BUILD_OPTIONS="parallel=$(JOBS) terse" dpkg-buildpackage -us -uc -b
 	mv $(DEB_DIR)/src/*.deb $(DEB_DIR)/src/*.buildinfo $(DEB_DIR)/src/*.changes $(DEB_DIR)/
 	rm -rf $(DEB_DIR)/src
@@ -119,23 +157,23 @@ bilder: build
 	@echo "Pictures in docs/images/:"; ls docs/images
 
 # The web edition in build/web/ (index.html and its files, kernflug.html in
-# one file), built with Debian's emscripten; its font converter comes from
-# the native build.
+# one file), built with Debian's emscripten.
 WEB_PORT ?= 8000
-.PHONY: web serve-web web-test-deps
-# axe-core for the web tests only, the version pinned in the lock file;
-# the page never loads it, the tests inject it.
-web-test-deps: build/web-tests/node_modules/axe-core/axe.min.js
-build/web-tests/node_modules/axe-core/axe.min.js: tests/web/axe/package.json tests/web/axe/package-lock.json | deps
+.PHONY: web serve-web js-deps
+# The npm packages of package-lock.json, with npm ci, into node_modules/:
+# ESLint for js.lint, axe-core and puppeteer-core for the web tests. The
+# page never loads them.
+js-deps: node_modules/.package-lock.json
+node_modules/.package-lock.json: package.json package-lock.json | deps
 	@# Debian's npm, unless the machine has one already (Node.js from
 	@# elsewhere brings its own and conflicts with Debian's package).
 	command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
-	mkdir -p build/web-tests
-	cp tests/web/axe/package.json tests/web/axe/package-lock.json build/web-tests/
-	cd build/web-tests && npm ci --no-audit --no-fund --ignore-scripts
+	npm ci --no-audit --no-fund --ignore-scripts
 	touch $@
 
-web: build
+# Needs no native build: the web build makes its own converters
+# (cmake/KfHostTools.cmake).
+web: deps-web
 	NODE_PATH=/usr/share/nodejs cmake --preset web
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 

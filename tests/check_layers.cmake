@@ -1,8 +1,11 @@
 # Fails on an include that goes up the layers: each product folder may
 # include only its own and lower folders, and a backend only the platform
 # and the header that declares runKernflug.
+# The build enforces the same order (cmake/KfLayers.cmake); this names every
+# offending include at once.
 # cmake -DSOURCE_DIR=... -P check_layers.cmake
-set(layers platform core ui sim dialogs files shell backends)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/KfLayers.cmake)
+set(layers ${KF_LAYERS} backends)
 set(bad "")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 foreach(source ${sources})
@@ -19,7 +22,7 @@ foreach(source ${sources})
     list(FIND layers ${target} targetLevel)
     if(folder STREQUAL "backends")
       string(REGEX MATCH "^backends/[^/]+" own ${source})
-      if(NOT (target STREQUAL "platform" OR header STREQUAL "shell/startup.h" OR header MATCHES "^${own}/"))
+      if(NOT (target STREQUAL "platform" OR header STREQUAL KF_BACKEND_HEADER OR header MATCHES "^${own}/"))
         list(APPEND bad "${source} -> ${header}")
       endif()
     elseif(targetLevel GREATER level OR targetLevel EQUAL -1)

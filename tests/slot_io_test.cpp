@@ -184,11 +184,13 @@ TEST_F(SlotFiles, FolderSyncFailureComesAfterTheReplace) {
     EXPECT_TRUE(saveSlotFile(files, slot, someRecords(2)).ok());
 }
 
+// The file system refuses the slot as the kernel refuses a read-only file
+// to anyone but root, so this runs as root too. Renaming over it would
+// still work, so only the check before writing keeps it.
 TEST_F(SlotFiles, WriteProtectedSlotIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     const Bytes old = encoded(someRecords(2));
     store(slot, old);
-    ASSERT_EQ(::chmod(slot.c_str(), 0444), 0);
+    files.writeProtect(slot);
     EXPECT_FALSE(openSlotForReading(files, slot));
     EXPECT_EQ(saveSlotFile(files, slot, someRecords(3)).failedStep, SaveStep::checkExisting);
     EXPECT_EQ(contents(slot), old);

@@ -1,5 +1,8 @@
 #include "tests/support/faulty_file_system.h"
 
+#include <algorithm>
+#include <cerrno>
+
 namespace kf {
 
 void FaultyFileSystem::failOn(FileOp op, int nth, int error) { faults_.push_back({op, nth, error, 0}); }
@@ -21,6 +24,7 @@ const FaultyFileSystem::Fault* FaultyFileSystem::enter(FileOp op) {
 
 int FaultyFileSystem::openReadWrite(const std::string& path) {
     if (const Fault* fault = enter(FileOp::openReadWrite)) return -fault->error;
+    if (std::find(writeProtected_.begin(), writeProtected_.end(), path) != writeProtected_.end()) return -EACCES;
     return inner_.openReadWrite(path);
 }
 

@@ -47,6 +47,11 @@ public:
     // write return 0) and returns what the inner write returned.
     void shortWriteOn(int nth, std::size_t bytes);
 
+    // Opening `path` for writing fails with EACCES from now on, as for a
+    // read-only file opened by anyone but root; reading it and renaming
+    // onto it still work, as they do there. Not undone by reset().
+    void writeProtect(const std::string& path) { writeProtected_.push_back(path); }
+
     // Calls of op made so far, failed ones included.
     int calls(FileOp op) const { return counts_[index(op)]; }
 
@@ -81,6 +86,7 @@ private:
     FileSystem& inner_;
     std::array<int, fileOpCount> counts_{};
     std::vector<Fault> faults_;
+    std::vector<std::string> writeProtected_;
 };
 
 }  // namespace kf
