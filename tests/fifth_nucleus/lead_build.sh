@@ -22,11 +22,14 @@ mkdir -p "$work"
 work=$(cd "$work" && pwd)
 rm -rf "$work/src"
 mkdir "$work/src"
-tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$work/src" -xf -
-cat "$source_dir/tests/fifth_nucleus/en.po" >>"$work/src/po/kernflug/en.po"
+tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=./node_modules -cf - . | tar -C "$work/src" -xf -
+# Every language the program has gets the new name, as a translator adds it.
+for po in "$work"/src/po/kernflug/*.po; do
+    cat "$source_dir/tests/fifth_nucleus/$(basename "$po")" >>"$po"
+done
 
 cmake -S "$work/src" -B "$work/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DCMAKE_CXX_FLAGS=-DKF_NUCLEUS_TABLE=\\\"tests/fifth_nucleus/nucleus_table.h\\\"" "$@" >"$work/configure.log"
+    "-DCMAKE_CXX_FLAGS=-DKF_NUCLEUS_TABLE=\\\"$work/src/tests/fifth_nucleus/nucleus_table.h\\\"" "$@" >"$work/configure.log"
 cmake --build "$work/build" -j "$jobs" >"$work/build.log"
 
 # The particle dialog's German screen has a row of four nucleus buttons
@@ -34,4 +37,4 @@ cmake --build "$work/build" -j "$jobs" >"$work/build.log"
 # of that screen cannot pass without moving it.
 needs_room='^(ParticleDialog\.EveryNucleusButtonPicksItsEntry$|ParticleDialog\.ChoicesChangeOnlyTheCurrentLines$|ScreenMeaning\.TheDialogAsItStandsAfterAChange$|ScreenMeaningInEnglish\.TheDialogTheStatusAndTheLine$|Screens/GoldenScreen\.MatchesItsPicture/partikel |Languages/TranslatedScreens\.ParticleDialogWithEveryChoice/)'
 cd "$work/build"
-ctest -j "$jobs" -LE 'web|package|display|style|lead' -E "$needs_room" --output-on-failure
+ctest -j "$jobs" -LE 'web|package|display|style|lead|js' -E "$needs_room" --output-on-failure
