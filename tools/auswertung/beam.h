@@ -54,7 +54,7 @@ int beamClassOf(double angleDeg);
 struct BeamCounts {
     std::array<double, beamClasses> nucleus{};    // particles that left the drawing area, by angle
     std::array<double, beamClasses> imprecise{};  // of those, the ones marked "ungenau"
-    std::array<double, beamClasses> thomson{};    // the same particles through Thomson's atom (alpha only)
+    std::array<double, beamClasses> thomson{};    // the same particles through Thomson's atom (alpha only), at the model's energy
     double done = 0;                              // particles run
     double hitNucleus = 0;                        // the step landed on the nucleus or overflowed
     double bound = 0;                             // still inside after the integrator's pass limit
@@ -80,6 +80,9 @@ private:
     NullPlatform platform_;
     App app_{platform_};
     double atomRadiusFm_ = 0.0;
+    // Thomson's atom takes the energy the model's force stands for, so that
+    // its counts and the nucleus's are of one beam (see beamEnergies).
+    double thomsonMeV_ = 0.0;
 };
 
 // The whole beam natively, split over `threads` threads (0: one per core).
