@@ -366,7 +366,10 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamLaw& law, const BeamC
     const double b90 = law.energies.realB90Fm, r = setup.radiusFm;
     const double realFrom = 2.0 * std::atan(b90 / r) * 180.0 / pi;
     const auto realPerSr = [&](double deg) { return (b90 * b90 / 4.0) / (pi * r * r) / sin4Half(deg); };
-    if (law.realApplies) values.push_back(realPerSr(std::max(realFrom, 10.0)));
+    if (law.realApplies) {
+        values.push_back(realPerSr(std::max(realFrom, 10.0)));
+        values.push_back(realPerSr(180.0));
+    }
     const double gmScale = gm.beamFactor > 0 ? 1.0 / gm.beamFactor : 0.0;
     for (const GeigerMarsdenRow& row : gm.rows) values.push_back(row.measured.counts * gmScale);
     const Box left{80, 70, 540, 390};
@@ -403,8 +406,9 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamLaw& law, const BeamC
     y += 20;
     svg.line(80, y - 4, 104, y - 4, "#555555", 1.5);
     svg.text(110, y, t.tr("genaue Bahnen des Modells (wie %s MeV)", {model}));
-    svg.circle(392, y - 4, 4, "#000000");
-    svg.text(402, y, t.tr("Geiger/Marsden 1913, %s", {foilName}));
+    y += 20;
+    svg.circle(92, y - 4, 4, "#000000");
+    svg.text(110, y, t.tr("Geiger/Marsden 1913, %s", {foilName}));
     if (law.realApplies) {
         y += 20;
         svg.line(80, y - 4, 104, y - 4, "#c0392b", 1.5);
