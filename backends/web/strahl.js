@@ -202,10 +202,11 @@ function start() {
   byId("pause").textContent = t("Anhalten");
   ["save-csv", "save-png", "save-svg"].forEach((id) => { byId(id).disabled = false; });
   byId("counts-heading").hidden = byId("counts-box").hidden = false;
-  page.dirty = true;
-  render();
+  // Said before the first picture, whose progress comes five seconds on.
   page.saidRunningAt = performance.now();
   announce(t("Strahl gestartet: %s.", title));
+  page.dirty = true;
+  render();
 }
 
 function pauseOrContinue() {

@@ -51,10 +51,12 @@ double beamImpactFm(const BeamSetup& setup, long index);
 // The class of an angle in degrees: [2.5 i, 2.5 i + 2.5), 180 in the last.
 int beamClassOf(double angleDeg);
 
+// Thomson's atom takes the energy the model's force stands for (see
+// BeamRunner).
 struct BeamCounts {
     std::array<double, beamClasses> nucleus{};    // particles that left the drawing area, by angle
     std::array<double, beamClasses> imprecise{};  // of those, the ones marked "ungenau"
-    std::array<double, beamClasses> thomson{};    // the same particles through Thomson's atom (alpha only), at the model's energy
+    std::array<double, beamClasses> thomson{};    // the same particles through Thomson's atom (alpha only)
     double done = 0;                              // particles run
     double hitNucleus = 0;                        // the step landed on the nucleus or overflowed
     double bound = 0;                             // still inside after the integrator's pass limit

@@ -104,9 +104,7 @@ std::array<double, beamClasses> modelExpectedCounts(const BeamSetup& setup, doub
     return out;
 }
 
-bool BeamAgreement::agrees() const {
-    return classes > 0 && chiSquare <= classes + 3.0 * std::sqrt(2.0 * classes);
-}
+bool BeamAgreement::agrees() const { return classes > 0 && chiSquare <= classes + 3.0 * std::sqrt(2.0 * classes); }
 
 BeamAgreement beamAgreement(const std::array<double, beamClasses>& counts,
                             const std::array<double, beamClasses>& expected) {

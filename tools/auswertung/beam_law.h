@@ -23,7 +23,7 @@ struct BeamEnergies {
     // Even the widest line turns beyond 90 degrees: modelB90Fm is that
     // width, and the energy is an upper bound.
     bool modelB90AtEdge = false;
-    double realB90Fm = 0.0;   // p at which a real particle at panelMeV turns by 90 degrees
+    double realB90Fm = 0.0;  // p at which a real particle at panelMeV turns by 90 degrees
 };
 
 BeamEnergies beamEnergies(const BeamSetup& setup);

@@ -210,15 +210,16 @@ std::vector<BeamFigure> beamFigures(const BeamSetup& setup, const BeamLaw& law, 
     const BeamEnergies& e = law.energies;
     const std::string model = energyText(e.modelMeV, t), panel = energyText(e.panelMeV, t);
     std::vector<BeamFigure> figures;
-    figures.push_back({t.tr("Die Kraft des Modells entspricht"),
-                       e.modelB90AtEdge
-                           ? t.tr("E unter %s MeV (noch bei p = %s fm über 90°)", {model, german("%.0f", e.modelB90Fm, t)})
-                           : t.tr("E = %s MeV (90° bei p = %s fm)", {model, german("%.1f", e.modelB90Fm, t)})});
+    figures.push_back(
+        {t.tr("Die Kraft des Modells entspricht"),
+         e.modelB90AtEdge
+             ? t.tr("E unter %s MeV (noch bei p = %s fm über 90°)", {model, german("%.0f", e.modelB90Fm, t)})
+             : t.tr("E = %s MeV (90° bei p = %s fm)", {model, german("%.1f", e.modelB90Fm, t)})});
     const double n = beyond90(counts.nucleus);
     figures.push_back({t.tr("über 90° gestreut, Atomkern des Modells (wie %s MeV)", {model}),
-                       counts.done > 0 ? t.tr("%s ± %s (%s Teilchen)", {percent(n / counts.done, t),
-                                                                          percentLike(n / counts.done, std::sqrt(n) / counts.done, t),
-                                                                          count(n)})
+                       counts.done > 0 ? t.tr("%s ± %s (%s Teilchen)",
+                                              {percent(n / counts.done, t),
+                                               percentLike(n / counts.done, std::sqrt(n) / counts.done, t), count(n)})
                                        : "–"});
     if (thomsonApplies(setup.particle)) {
         figures.push_back({t.tr("über 90° gestreut, Thomsons Atom bei %s MeV", {model}),
@@ -227,13 +228,14 @@ std::vector<BeamFigure> beamFigures(const BeamSetup& setup, const BeamLaw& law, 
         figures.push_back({t.tr("Thomsons Atom"), t.tr("nur für α-Teilchen")});
     }
     if (law.realApplies) {
-        figures.push_back({t.tr("über 90° gestreut, echtes %s bei %s MeV (Rutherford)", {t.name(setup.particle.name), panel}),
-                           t.tr("%s (90° bei p = %s fm)",
-                                {percent(realShareBeyond90(setup, e), t), german("%.1f", e.realB90Fm, t)})});
-        figures.push_back({t.tr("größte Ablenkung in Thomsons Atom bei %s MeV", {panel}),
-                           degrees(thomsonLargestDeg(setup.particle, setup.nucleus.z, e.panelMeV,
-                                                     atomRadiusFm(setup.nucleus.z)),
-                                   t)});
+        figures.push_back(
+            {t.tr("über 90° gestreut, echtes %s bei %s MeV (Rutherford)", {t.name(setup.particle.name), panel}),
+             t.tr("%s (90° bei p = %s fm)",
+                  {percent(realShareBeyond90(setup, e), t), german("%.1f", e.realB90Fm, t)})});
+        figures.push_back(
+            {t.tr("größte Ablenkung in Thomsons Atom bei %s MeV", {panel}),
+             degrees(thomsonLargestDeg(setup.particle, setup.nucleus.z, e.panelMeV, atomRadiusFm(setup.nucleus.z)),
+                     t)});
     } else {
         figures.push_back({t.tr("echtes %s bei %s MeV", {t.name(setup.particle.name), panel}),
                            t.tr("keine Bahn, nur eine Verteilung der Richtungen (Mott-Streuung)")});
@@ -248,12 +250,14 @@ std::string beamAgreementSentence(const BeamLaw& law, const BeamCounts& counts, 
     if (a.classes == 0) return "";
     const std::initializer_list<std::string> values = {german("%.1f", a.chiSquare, t), std::to_string(a.classes),
                                                        std::to_string(a.withinTwoSigma), std::to_string(a.classes)};
-    return a.agrees() ? t.tr("Die Zählung stimmt im Rahmen ihrer Fehler mit den genauen Bahnen des Modells überein: "
-                             "χ² = %s für %s Klassen, %s von %s Klassen innerhalb von 2σ.",
-                             values)
-                      : t.tr("Die Zählung weicht stärker von den genauen Bahnen des Modells ab, als ihre Fehler "
-                             "erlauben: χ² = %s für %s Klassen, %s von %s Klassen innerhalb von 2σ.",
-                             values);
+    return a.agrees() ? t.tr(
+                            "Die Zählung stimmt im Rahmen ihrer Fehler mit den genauen Bahnen des Modells überein: "
+                            "χ² = %s für %s Klassen, %s von %s Klassen innerhalb von 2σ.",
+                            values)
+                      : t.tr(
+                            "Die Zählung weicht stärker von den genauen Bahnen des Modells ab, als ihre Fehler "
+                            "erlauben: χ² = %s für %s Klassen, %s von %s Klassen innerhalb von 2σ.",
+                            values);
 }
 
 std::string beamFewCountsNote(const ToolTexts& t) {
@@ -319,16 +323,18 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamLaw& law, const BeamC
     const std::string nucleusShare = percent(shareBeyond90(counts.nucleus, counts.done), t);
     const std::string description =
         thomsonApplies(setup.particle)
-            ? t.tr("Links der Anteil der Teilchen je Raumwinkel über dem Streuwinkel φ, mit Fehlerbalken, neben den "
-                   "genauen Bahnen des Modells (wie %s MeV), Rutherfords Gesetz für ein echtes %s bei %s MeV und der "
-                   "Zählung von Geiger und Marsden 1913 (%s); rechts die Teilchen je 10°-Klasse, Atomkern neben "
-                   "Thomsons Atom bei %s MeV. Über 90° gestreut: %s von %s Teilchen, in Thomsons Atom %s.",
-                   {model, particleName, panel, foilName, model, nucleusShare, count(counts.done),
-                    percent(shareBeyond90(counts.thomson, counts.done), t)})
-            : t.tr("Links der Anteil der Teilchen je Raumwinkel über dem Streuwinkel φ, mit Fehlerbalken, neben den "
-                   "genauen Bahnen des Modells (wie %s MeV) und der Zählung von Geiger und Marsden 1913 (%s); rechts "
-                   "die Teilchen je 10°-Klasse. Über 90° gestreut: %s von %s Teilchen.",
-                   {model, foilName, nucleusShare, count(counts.done)});
+            ? t.tr(
+                  "Links der Anteil der Teilchen je Raumwinkel über dem Streuwinkel φ, mit Fehlerbalken, neben den "
+                  "genauen Bahnen des Modells (wie %s MeV), Rutherfords Gesetz für ein echtes %s bei %s MeV und der "
+                  "Zählung von Geiger und Marsden 1913 (%s); rechts die Teilchen je 10°-Klasse, Atomkern neben "
+                  "Thomsons Atom bei %s MeV. Über 90° gestreut: %s von %s Teilchen, in Thomsons Atom %s.",
+                  {model, particleName, panel, foilName, model, nucleusShare, count(counts.done),
+                   percent(shareBeyond90(counts.thomson, counts.done), t)})
+            : t.tr(
+                  "Links der Anteil der Teilchen je Raumwinkel über dem Streuwinkel φ, mit Fehlerbalken, neben den "
+                  "genauen Bahnen des Modells (wie %s MeV) und der Zählung von Geiger und Marsden 1913 (%s); rechts "
+                  "die Teilchen je 10°-Klasse. Über 90° gestreut: %s von %s Teilchen.",
+                  {model, foilName, nucleusShare, count(counts.done)});
     Svg svg(width, height, title, description);
     svg.text(20, 24, title, "start", 14);
 
@@ -351,14 +357,15 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamLaw& law, const BeamC
         const double lo = i * beamClassDeg, hi = (i + 2) * beamClassDeg;
         const double n = counts.nucleus[i] + counts.nucleus[i + 1];
         if (n > 0)
-            steps.push_back({lo, hi, n, 1.0 / (done * solidAngle(lo, hi)),
-                             counts.imprecise[i] + counts.imprecise[i + 1] > 0});
+            steps.push_back(
+                {lo, hi, n, 1.0 / (done * solidAngle(lo, hi)), counts.imprecise[i] + counts.imprecise[i + 1] > 0});
     }
     for (const Step& s : steps) values.push_back(s.n * s.perSr);
     std::vector<std::pair<double, double>> exactPoints;  // angle, share per sr
     for (int i = 0; i < beamClasses; ++i) {
         const double lo = i * beamClassDeg, hi = lo + beamClassDeg;
-        if (law.modelShare[i] > 0) exactPoints.emplace_back(lo + beamClassDeg / 2, law.modelShare[i] / solidAngle(lo, hi));
+        if (law.modelShare[i] > 0)
+            exactPoints.emplace_back(lo + beamClassDeg / 2, law.modelShare[i] / solidAngle(lo, hi));
     }
     for (const auto& p : exactPoints) values.push_back(p.second);
     // A real particle: N / (pi R^2) (b90 / 2)^2 / sin^4(phi/2), where its
@@ -459,7 +466,6 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamLaw& law, const BeamC
     svg.text(690, y, t.tr("Thomson: über 90° gestreut %s", {percent(shareBeyond90(counts.thomson, counts.done), t)}));
     return svg.finish();
 }
-
 
 std::string beamPageJson(const BeamSetup& setup, const BeamLaw& law, const BeamCounts& counts, const ToolTexts& t) {
     std::ostringstream out;

@@ -50,14 +50,12 @@ void writeBeamCsv(std::ostream& out, const BeamSetup& setup, const BeamLaw& law,
 // attributes only (no style attribute or element), so that a page whose
 // policy forbids inline styles shows it.
 std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts, const ToolTexts& t = {});
-std::string beamChartSvg(const BeamSetup& setup, const BeamLaw& law, const BeamCounts& counts,
-                         const ToolTexts& t = {});
+std::string beamChartSvg(const BeamSetup& setup, const BeamLaw& law, const BeamCounts& counts, const ToolTexts& t = {});
 
 // The page's view of a beam as JSON with named fields: the title, the
 // figures, the agreement, and a row per 10-degree class (its heading, the
 // counts with their errors, marked when few).
-std::string beamPageJson(const BeamSetup& setup, const BeamLaw& law, const BeamCounts& counts,
-                         const ToolTexts& t = {});
+std::string beamPageJson(const BeamSetup& setup, const BeamLaw& law, const BeamCounts& counts, const ToolTexts& t = {});
 
 // Geiger and Marsden's Table II (silver and gold: angle, counts,
 // counts * sin^4(phi/2)) as JSON for the page, its figures in the
