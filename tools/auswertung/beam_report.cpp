@@ -415,7 +415,7 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamLaw& law, const BeamC
     svg.text(110, y, t.tr("genaue Bahnen des Modells (wie %s MeV)", {model}));
     y += 20;
     svg.circle(92, y - 4, 4, "#000000");
-    svg.text(110, y, t.tr("Geiger/Marsden 1913, %s", {foilName}));
+    svg.text(110, y, t.tr("Geiger/Marsden 1913, %s, angepasst an die genauen Bahnen", {foilName}));
     if (law.realApplies) {
         y += 20;
         svg.line(80, y - 4, 104, y - 4, "#c0392b", 1.5);
