@@ -34,6 +34,7 @@ const page = {
   lastFrame: 0, longestGap: 0, framesRunning: 0,
   said: new SayQueue(SAY_GAP_MS), sayTimer: null, saidRunningAt: 0,
   still: window.matchMedia("(prefers-reduced-motion: reduce)"),
+  noticeOpener: null,  // back from a notice, the focus goes to the link that opened it
 };
 
 const number = (n) => String(Math.round(n));
@@ -372,12 +373,10 @@ byId("save-svg").addEventListener("click", saveSvg);
 byId("start").disabled = true;
 // From a file:// address only the one-file page runs the program.
 if (location.protocol === "file:") byId("to-program").href = "kernflug.html";
-// Back from a notice, the focus goes to the link that opened it.
-let noticeOpener = null;
 window.addEventListener("hashchange", () => {
   if (/^#(barrierefreiheit|datenschutz)$/.test(location.hash))
-    noticeOpener = noticeOpener || document.querySelector("#form a[href='" + location.hash + "']");
-  else if (noticeOpener) { noticeOpener.focus(); noticeOpener = null; }
+    page.noticeOpener = page.noticeOpener || document.querySelector("#form a[href='" + location.hash + "']");
+  else if (page.noticeOpener) { page.noticeOpener.focus(); page.noticeOpener = null; }
 });
 
 if (typeof WebAssembly !== "object" || typeof Worker !== "function" || typeof KfBeam !== "function") {
