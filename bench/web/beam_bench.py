@@ -81,7 +81,7 @@ def report():
     print("  %-28s %8.2f s native on %d threads, %.2f s in the page on %d workers (goal < 10 s: %s)" % (
         "1,000,000 particles", native["millionSeconds"], native["millionThreads"], million["seconds"],
         million["workers"], "met" if max(native["millionSeconds"], million["seconds"]) < 10 else "NOT met"))
-    print("  %-28s %8.2f s on %d workers (one per navigator.hardwareConcurrency = %d)" % (
+    print("  %-28s %8.2f s on %d workers (navigator.hardwareConcurrency = %d less the one the page keeps)" % (
         "1,000,000, every core", every["seconds"], every["workers"], cores))
     gap = max(million["longestGap"], every["longestGap"])
     print("  %-28s %8.1f ms (goal < 50 ms: %s); the browser painted %.0f frames/s, the chart %.0f pictures/s" % (

@@ -60,9 +60,48 @@ class SameCounts(BeamPage):
         self.run_to_end()
         self.assertEqual(self.page_csv(), expected)
         state = self.state()
-        self.assertEqual(state["workers"], self.driver.execute_script("return navigator.hardwareConcurrency"))
+        # One core stays with the page.
+        self.assertEqual(state["workers"],
+                         max(1, self.driver.execute_script("return navigator.hardwareConcurrency") - 1))
         self.assertGreater(state["updates"], 0)
         self.assertEqual(self.driver.execute_script("return document.querySelectorAll('#chart svg').length"), 1)
+
+    def test_table_two_and_the_energies_whatever_the_run(self):
+        self.open_beam()
+        rows = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#geiger-marsden tbody tr'),"
+            " function (r) { return Array.from(r.cells, function (c) { return c.textContent; }); })")
+        # Phil. Mag. 25, 604 (1913), Table II: 150 degrees, silver 22.2, gold 33.1 and their N sin^4(75).
+        self.assertEqual(len(rows), 11)
+        self.assertEqual(rows[0], ["150°", "22,2", "19,3", "33,1", "28,8"])
+        self.assertEqual(rows[-1][0], "15°")
+        figures = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#figures dt, #figures dd'), function (e) {"
+            " return e.textContent; })")
+        self.assertEqual(figures[:2], ["Die Kraft des Modells entspricht", "E = 3,4 MeV (90° bei p = 33,5 fm)"])
+        self.assertIn("über 90° gestreut, echtes α-Teilchen bei 9,5 MeV (Rutherford)", figures)
+        self.assertIn("0,27 % (90° bei p = 12,0 fm)", figures)
+        # The nuclei come from the program's table.
+        self.assertEqual(self.driver.execute_script(
+            "return Array.from(document.getElementById('nucleus').options, function (o) { return o.text; })"),
+            ["Kupfer", "Silber", "Platin", "Gold"])
+
+    def test_english_and_french_pages(self):
+        for language, title, point, row in (("en", "Beam", "E = 3.4 MeV (90° at p = 33.5 fm)", "90° to 100°"),
+                                            ("fr", "Faisceau", None, None)):
+            self.open_beam(self.server.url + "strahl.html?lang=" + language)
+            self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), language)
+            self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "h1").text, title)
+            if point:
+                self.fill(count=500)
+                self.run_to_end()
+                self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#figures dd")[0].text, point)
+                heads = self.driver.find_elements(By.CSS_SELECTOR, "#counts tbody th")
+                self.assertEqual(heads[9].text, row)
+                self.assertEqual({(h.get_attribute("scope"), h.get_attribute("aria-label")) for h in heads},
+                                 {("row", None)})
+                self.assertIn("of 500 particles", self.driver.find_element(By.ID, "progress").text)
+        self.driver.execute_script("localStorage.clear()")
 
 
 class FromFile(BeamPage):
@@ -74,7 +113,8 @@ class FromFile(BeamPage):
         self.fill(count=3000, seed=12)
         self.run_to_end()
         self.assertEqual(self.page_csv(), expected)
-        self.assertNotEqual(self.driver.find_element(By.ID, "share-nucleus").text, "–")
+        figures = self.driver.find_elements(By.CSS_SELECTOR, "#figures dd")
+        self.assertNotEqual(figures[1].text, "–")
 
 
 class Form(BeamPage):
@@ -120,6 +160,41 @@ class Form(BeamPage):
         # The beam keeps away from the slots: nothing stored in the browser.
         self.assertEqual(self.driver.execute_script(
             "return indexedDB.databases().then(function (d) { return d.length; })"), 0)
+
+    def test_watching_pace_pause_and_the_order_of_what_is_said(self):
+        self.open_beam(self.server.url + "strahl.html?workers=2")
+        self.driver.execute_script("""
+            window.kfSaid = [];
+            new MutationObserver(function () {
+              kfSaid.push(document.getElementById('strahl-live').textContent);
+            }).observe(document.getElementById('strahl-live'), {childList: true, characterData: true, subtree: true});""")
+        Select(self.driver.find_element(By.ID, "pace")).select_by_visible_text("zum Zuschauen (etwa 15 s)")
+        self.fill(count=1000, seed=3)
+        self.start()
+        # A beam a machine runs in a blink grows over seconds.
+        self.wait_for(lambda: self.state()["done"] > 0, "the first counts")
+        self.assertLess(self.state()["done"], 1000)
+        pause = self.driver.find_element(By.ID, "pause")
+        pause.click()
+        held = self.state()["done"]
+        self.assertLess(held, 1000)
+        self.wait_for(lambda: self.driver.execute_script(
+            "var a = KfStrahl.state().done; return new Promise(function (r) {"
+            " setTimeout(function () { r(KfStrahl.state().done === a); }, 500); })"), "the beam to stand still")
+        pause.click()
+        self.wait_for(lambda: self.state()["finished"], "the end of the beam", 60)
+        self.assertEqual(self.page_csv(), tool_csv("--anzahl", "1000", "--saat", "3"))
+        self.wait_for(lambda: self.driver.execute_script("return kfSaid.length > 0 && "
+                                                         "kfSaid[kfSaid.length - 1].startsWith('Strahl fertig')"),
+                      "the last announcement")
+        said = self.driver.execute_script("return kfSaid")
+        self.assertTrue(said[0].startswith("Strahl gestartet: α-Teilchen an Gold"), said)
+        self.assertIn("Angehalten bei", said[1])
+        self.assertEqual(said[2], "Weiter.")
+        self.assertIn("Die Zählung stimmt im Rahmen ihrer Fehler", said[-1])
+        # The rows say their angle class when read.
+        heads = self.driver.find_elements(By.CSS_SELECTOR, "#counts tbody th[scope=row]")
+        self.assertEqual([h.text for h in heads[:2]], ["0° bis 10°", "10° bis 20°"])
 
     def test_the_programs_bar_leads_here(self):
         self.load()

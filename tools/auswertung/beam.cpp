@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "sim/trajectory.h"
+#include "tools/auswertung/beam_law.h"
 #include "tools/auswertung/line_evaluation.h"
 #include "tools/auswertung/orbit.h"
 #include "tools/auswertung/report.h"
@@ -78,7 +79,8 @@ double shareBeyond90(const std::array<double, beamClasses>& classes, double done
     return beyond / done;
 }
 
-BeamRunner::BeamRunner(const BeamSetup& setup) : setup_(setup), atomRadiusFm_(atomRadiusFm(setup.nucleus.z)) {
+BeamRunner::BeamRunner(const BeamSetup& setup)
+    : setup_(setup), atomRadiusFm_(atomRadiusFm(setup.nucleus.z)), thomsonMeV_(beamEnergies(setup).modelMeV) {
     SimulationState& s = app_.sim;
     setDefaultState(s);
     s.particle = setup.particle;
@@ -91,7 +93,6 @@ BeamRunner::BeamRunner(const BeamSetup& setup) : setup_(setup), atomRadiusFm_(at
 
 void BeamRunner::run(long first, long last, BeamCounts& counts) {
     SimulationState& s = app_.sim;
-    const double kineticMeV = setup_.vx * energyFactor(setup_.particle) / 10.0;
     for (long i = first; i < last; ++i) {
         const double impact = beamImpactFm(setup_, i);
         s.p = impact;
@@ -113,7 +114,7 @@ void BeamRunner::run(long first, long last, BeamCounts& counts) {
         }
         if (thomsonApplies(setup_.particle)) {
             const double thomson =
-                thomsonDeflectionDeg(setup_.particle, setup_.nucleus.z, kineticMeV, atomRadiusFm_, impact);
+                thomsonDeflectionDeg(setup_.particle, setup_.nucleus.z, thomsonMeV_, atomRadiusFm_, impact);
             counts.thomson[beamClassOf(thomson)] += 1;
             counts.thomsonLargestDeg = std::max(counts.thomsonLargestDeg, thomson);
         }

@@ -51,6 +51,8 @@ double beamImpactFm(const BeamSetup& setup, long index);
 // The class of an angle in degrees: [2.5 i, 2.5 i + 2.5), 180 in the last.
 int beamClassOf(double angleDeg);
 
+// Thomson's atom takes the energy the model's force stands for (see
+// BeamRunner).
 struct BeamCounts {
     std::array<double, beamClasses> nucleus{};    // particles that left the drawing area, by angle
     std::array<double, beamClasses> imprecise{};  // of those, the ones marked "ungenau"
@@ -80,6 +82,9 @@ private:
     NullPlatform platform_;
     App app_{platform_};
     double atomRadiusFm_ = 0.0;
+    // Thomson's atom takes the energy the model's force stands for, so that
+    // its counts and the nucleus's are of one beam (see beamEnergies).
+    double thomsonMeV_ = 0.0;
 };
 
 // The whole beam natively, split over `threads` threads (0: one per core).

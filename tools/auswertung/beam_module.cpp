@@ -1,10 +1,11 @@
 // The beam page's module (strahl.html): the same beam code as `kernflug-auswertung
-// strahl`, called by strahl.js (the chart, the CSV, the form's check) and
-// by each Web Worker (the particles). No waits, no files, no threads.
+// strahl`, called by strahl.js (the form's check, the merging of the
+// workers' counts, the chart, the table, the CSV) and by each Web Worker
+// (the particles). No waits, no files, no threads.
 //
-// Counts cross between the workers and the page as one array of doubles:
-// done, passes, hit nucleus, bound, Thomson's largest deflection, then the
-// classes of the nucleus, the "ungenau" ones and Thomson's atom.
+// A worker's counts cross to the page as an opaque array of doubles that
+// only this module writes (kf_beam_run) and reads (kf_beam_merge); what the
+// page shows of them it reads as JSON with named fields.
 #include <emscripten.h>
 
 #include <optional>
@@ -12,8 +13,9 @@
 #include <string>
 
 #include "tools/auswertung/beam.h"
+#include "tools/auswertung/beam_law.h"
 #include "tools/auswertung/beam_report.h"
-#include "tools/auswertung/thomson.h"
+#include "tools/auswertung/json_text.h"
 
 namespace {
 
@@ -21,9 +23,14 @@ constexpr int headerValues = 5;
 constexpr int exchangeValues = headerValues + 3 * kf::beamClasses;
 
 struct BeamSession {
+    kf::ToolTexts texts;
     kf::BeamSetup setup;
+    // Worked out when first shown (a worker never needs it) and kept while
+    // the particle, nucleus, vx and radius stay.
+    std::optional<kf::BeamLaw> law;
+    kf::BeamSetup lawSetup;
     std::optional<kf::BeamRunner> runner;
-    kf::BeamCounts counts;
+    kf::BeamCounts total;
     double exchange[exchangeValues] = {};
     std::string text;
 };
@@ -53,21 +60,63 @@ kf::BeamCounts fromExchange(const double* in) {
     return c;
 }
 
+const kf::BeamLaw& lawFor(BeamSession* s, const kf::BeamSetup& a) {
+    const kf::BeamSetup& b = s->lawSetup;
+    const bool same = a.particle.charge == b.particle.charge && a.nucleus.z == b.nucleus.z && a.vx == b.vx &&
+                      a.radiusFm == b.radiusFm;
+    if (!s->law || !same) {
+        s->law = kf::beamLaw(a);
+        s->lawSetup = a;
+    }
+    // The real particle's counts are for the whole beam.
+    s->law->realCounts = kf::realExpectedCounts(a, s->law->energies);
+    return *s->law;
+}
+
+const kf::BeamLaw& lawOf(BeamSession* s) { return lawFor(s, s->setup); }
+
+const char* keep(BeamSession* s, std::string text) {
+    s->text = std::move(text);
+    return s->text.c_str();
+}
+
 }  // namespace
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE BeamSession* kf_beam_create() { return new BeamSession; }
 
-EMSCRIPTEN_KEEPALIVE int kf_beam_exchange_values() { return exchangeValues; }
+// The language of the texts, by its code ("de", "en"); one without a
+// catalogue stays German.
+EMSCRIPTEN_KEEPALIVE void kf_beam_language(BeamSession* s, const char* code) {
+    s->texts.language = kf::languageNamed(code).value_or(kf::Language::german);
+}
+
+// The form's choices from the program's tables, as JSON: the particles and
+// the nuclei, each with the number kf_beam_setup takes and its name.
+EMSCRIPTEN_KEEPALIVE const char* kf_beam_choices(BeamSession* s) {
+    std::string json = "{\"particles\":[";
+    for (int i = 1; i <= kf::particleCount; ++i)
+        json += (i > 1 ? "," : "") + std::string("{\"value\":") + std::to_string(i) +
+                ",\"name\":" + kf::jsonString(s->texts.name(kf::particleTable(i).name)) + "}";
+    json += "],\"nuclei\":[";
+    for (int i = 1; i <= kf::nucleusCount; ++i)
+        json += (i > 1 ? "," : "") + std::string("{\"value\":") + std::to_string(i) +
+                ",\"name\":" + kf::jsonString(s->texts.name(kf::nucleusTable(i).name)) + "}";
+    const kf::BeamSetup defaults;
+    json += "],\"particle\":" + std::to_string(kf::particleIndexOf(defaults.particle)) +
+            ",\"nucleus\":" + std::to_string(kf::nucleusCount) + "}";
+    return keep(s, json);
+}
 
 // 0 when the beam can run; otherwise 1 and the reason in kf_beam_text.
-// particle 1 electron, 2 alpha; nucleus 1 Kupfer .. 4 Gold.
+// particle and nucleus count from 1 in the program's tables. The counts
+// start again from none.
 EMSCRIPTEN_KEEPALIVE int kf_beam_setup(BeamSession* s, int particle, int nucleus, double vx, double particles,
                                        double radiusFm, double seed) {
     kf::BeamSetup setup;
-    setup.particle = kf::particleTable(particle == 1 ? 1 : 2);
-    setup.nucleus = kf::nucleusTable(nucleus >= 1 && nucleus <= 4 ? nucleus : 4);
+    setup.particle = kf::particleTable(particle >= 1 && particle <= kf::particleCount ? particle : 2);
+    setup.nucleus = kf::nucleusTable(nucleus >= 1 && nucleus <= kf::nucleusCount ? nucleus : kf::nucleusCount);
     setup.vx = vx;
     // The form sends what was typed; a fraction or a value beyond any
     // limit must still be refused, not rounded into range.
@@ -80,50 +129,66 @@ EMSCRIPTEN_KEEPALIVE int kf_beam_setup(BeamSession* s, int particle, int nucleus
                            seed == static_cast<double>(static_cast<std::uint64_t>(seed));
     setup.seed = wholeSeed ? static_cast<std::uint64_t>(seed) : kf::beamMaxSeed + 1;
     s->runner.reset();
-    s->counts = {};
-    if (const auto problem = kf::beamSetupProblem(setup)) {
+    s->total = {};
+    if (const auto problem = kf::beamSetupProblem(setup, s->texts)) {
         s->text = *problem;
         return 1;
     }
     s->setup = setup;
-    s->runner.emplace(setup);
-    s->text = kf::beamTitle(setup);
+    s->text = kf::beamTitle(setup, s->texts);
     return 0;
+}
+
+// Works out what a beam of the form's particle, nucleus, vx and radius is
+// set beside, without touching the beam shown: the page asks while the
+// form changes, so that a beam never waits for it (about 80 ms).
+EMSCRIPTEN_KEEPALIVE void kf_beam_prepare(BeamSession* s, int particle, int nucleus, double vx, double radiusFm) {
+    kf::BeamSetup setup;
+    setup.particle = kf::particleTable(particle >= 1 && particle <= kf::particleCount ? particle : 2);
+    setup.nucleus = kf::nucleusTable(nucleus >= 1 && nucleus <= kf::nucleusCount ? nucleus : kf::nucleusCount);
+    setup.vx = vx;
+    setup.radiusFm = radiusFm;
+    if (!kf::beamSetupProblem(setup)) lawFor(s, setup);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kf_beam_text(BeamSession* s) { return s->text.c_str(); }
 
-// Runs particles first .. last - 1; the counts of just these, in the
-// exchange layout.
+// A worker: runs particles first .. last - 1 and gives the counts of just
+// these, kf_beam_exchange_values doubles for the page to hand to
+// kf_beam_merge.
 EMSCRIPTEN_KEEPALIVE double* kf_beam_run(BeamSession* s, double first, double last) {
+    if (!s->runner) s->runner.emplace(s->setup);
     kf::BeamCounts part;
-    if (s->runner) s->runner->run(static_cast<long>(first), static_cast<long>(last), part);
+    s->runner->run(static_cast<long>(first), static_cast<long>(last), part);
     toExchange(part, s->exchange);
     return s->exchange;
 }
 
-// Where the page puts the counts of the whole beam so far, before it asks
-// for what they show.
+EMSCRIPTEN_KEEPALIVE int kf_beam_exchange_values() { return exchangeValues; }
+
+// Where the page puts a worker's counts before kf_beam_merge.
 EMSCRIPTEN_KEEPALIVE double* kf_beam_exchange(BeamSession* s) { return s->exchange; }
 
+// Adds the worker's counts in the exchange to the beam's, as the tool adds
+// its threads' (addCounts).
+EMSCRIPTEN_KEEPALIVE void kf_beam_merge(BeamSession* s) { kf::addCounts(s->total, fromExchange(s->exchange)); }
+
+EMSCRIPTEN_KEEPALIVE const char* kf_beam_view(BeamSession* s) {
+    return keep(s, kf::beamPageJson(s->setup, lawOf(s), s->total, s->texts));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* kf_beam_svg(BeamSession* s) {
-    s->text = kf::beamChartSvg(s->setup, fromExchange(s->exchange));
-    return s->text.c_str();
+    return keep(s, kf::beamChartSvg(s->setup, lawOf(s), s->total, s->texts));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kf_beam_csv(BeamSession* s) {
     std::ostringstream out;
-    kf::writeBeamCsv(out, s->setup, fromExchange(s->exchange));
-    s->text = out.str();
-    return s->text.c_str();
+    kf::writeBeamCsv(out, s->setup, lawOf(s), s->total);
+    return keep(s, out.str());
 }
 
-// The share turned beyond 90 degrees: the nucleus's (0) or Thomson's (1);
-// -1 for Thomson's when it does not apply (the electron).
-EMSCRIPTEN_KEEPALIVE double kf_beam_share_beyond_90(BeamSession* s, int thomson) {
-    if (thomson && !kf::thomsonApplies(s->setup.particle)) return -1;
-    const kf::BeamCounts c = fromExchange(s->exchange);
-    return kf::shareBeyond90(thomson ? c.thomson : c.nucleus, c.done);
+EMSCRIPTEN_KEEPALIVE const char* kf_beam_geiger_marsden(BeamSession* s) {
+    return keep(s, kf::geigerMarsdenTableJson(s->texts));
 }
 
 }  // extern "C"

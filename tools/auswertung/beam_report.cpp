@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "tools/auswertung/geiger_marsden.h"
+#include "tools/auswertung/json_text.h"
 #include "tools/auswertung/thomson.h"
 
 namespace kf {
@@ -30,6 +32,11 @@ std::string german(const char* pattern, double value, const ToolTexts& t = {}) {
 std::string percent(double share, const ToolTexts& t = {}) {
     if (share == 0) return "0 %";
     return german(share < 0.001 ? "%.4f %%" : "%.2f %%", 100 * share, t);
+}
+
+// An error in the decimals of the share it belongs to.
+std::string percentLike(double share, double error, const ToolTexts& t) {
+    return german(share > 0 && share < 0.001 ? "%.4f %%" : "%.2f %%", 100 * error, t);
 }
 
 // Two significant digits without an exponent: 0,0048 and 0,000015.
@@ -166,9 +173,28 @@ void frame(Svg& svg, const Box& box, const LogAxis& axis, const std::string& yLa
     svg.text(box.left, box.top - 8, yLabel, "start", 12);
 }
 
-const char* const thomsonOnlyForAlpha =
-    "Thomsons Atom nur für α-Teilchen: ein Elektron ist so leicht wie die Elektronen des Atoms, die es um jeden "
-    "Winkel ablenken können.";
+// The error bar of a count on a logarithmic axis: n - sqrt(n) to
+// n + sqrt(n), the lower end at the axis's floor when it reaches 0.
+void errorBar(Svg& svg, const Box& box, const LogAxis& axis, double x, double n, double scale) {
+    const double e = std::sqrt(n);
+    const double low = n - e > 0 ? std::min(box.bottom, axis.y(box, (n - e) * scale)) : box.bottom;
+    const double high = std::max(box.top, axis.y(box, (n + e) * scale));
+    svg.line(x, low, x, high, "#000000");
+    svg.line(x - 3, high, x + 3, high, "#000000");
+    if (low < box.bottom) svg.line(x - 3, low, x + 3, low, "#000000");
+}
+
+std::string energyText(double mev, const ToolTexts& t) { return german("%.3g", mev, t); }
+
+bool few(double n) { return n > 0 && n < beamFewCounts; }
+
+double beyond90(const std::array<double, beamClasses>& classes) {
+    double n = 0;
+    for (int i = beamClassOf(90.0); i < beamClasses; ++i) n += classes[i];
+    return n;
+}
+
+std::string count(double n) { return format("%.0f", n); }
 
 }  // namespace
 
@@ -179,74 +205,151 @@ std::string beamTitle(const BeamSetup& setup, const ToolTexts& t) {
                  german("%g", setup.radiusFm, t), format("%.0f", static_cast<double>(setup.seed))});
 }
 
+std::vector<BeamFigure> beamFigures(const BeamSetup& setup, const BeamLaw& law, const BeamCounts& counts,
+                                    const ToolTexts& t) {
+    const BeamEnergies& e = law.energies;
+    const std::string model = energyText(e.modelMeV, t), panel = energyText(e.panelMeV, t);
+    std::vector<BeamFigure> figures;
+    figures.push_back(
+        {t.tr("Die Kraft des Modells entspricht"),
+         e.modelB90AtEdge
+             ? t.tr("E unter %s MeV (noch bei p = %s fm über 90°)", {model, german("%.0f", e.modelB90Fm, t)})
+             : t.tr("E = %s MeV (90° bei p = %s fm)", {model, german("%.1f", e.modelB90Fm, t)})});
+    const double n = beyond90(counts.nucleus);
+    figures.push_back({t.tr("über 90° gestreut, Atomkern des Modells (wie %s MeV)", {model}),
+                       counts.done > 0 ? t.tr("%s ± %s (%s Teilchen)",
+                                              {percent(n / counts.done, t),
+                                               percentLike(n / counts.done, std::sqrt(n) / counts.done, t), count(n)})
+                                       : "–"});
+    if (thomsonApplies(setup.particle)) {
+        figures.push_back({t.tr("über 90° gestreut, Thomsons Atom bei %s MeV", {model}),
+                           counts.done > 0 ? percent(shareBeyond90(counts.thomson, counts.done), t) : "–"});
+    } else {
+        figures.push_back({t.tr("Thomsons Atom"), t.tr("nur für α-Teilchen")});
+    }
+    if (law.realApplies) {
+        figures.push_back(
+            {t.tr("über 90° gestreut, echtes %s bei %s MeV (Rutherford)", {t.name(setup.particle.name), panel}),
+             t.tr("%s (90° bei p = %s fm)",
+                  {percent(realShareBeyond90(setup, e), t), german("%.1f", e.realB90Fm, t)})});
+        figures.push_back(
+            {t.tr("größte Ablenkung in Thomsons Atom bei %s MeV", {panel}),
+             degrees(thomsonLargestDeg(setup.particle, setup.nucleus.z, e.panelMeV, atomRadiusFm(setup.nucleus.z)),
+                     t)});
+    } else {
+        figures.push_back({t.tr("echtes %s bei %s MeV", {t.name(setup.particle.name), panel}),
+                           t.tr("keine Bahn, nur eine Verteilung der Richtungen (Mott-Streuung)")});
+    }
+    return figures;
+}
+
+std::string beamAgreementSentence(const BeamLaw& law, const BeamCounts& counts, const ToolTexts& t) {
+    std::array<double, beamClasses> expected{};
+    for (int i = 0; i < beamClasses; ++i) expected[i] = law.modelShare[i] * counts.done;
+    const BeamAgreement a = beamAgreement(counts.nucleus, expected);
+    if (a.classes == 0) return "";
+    const std::initializer_list<std::string> values = {german("%.1f", a.chiSquare, t), std::to_string(a.classes),
+                                                       std::to_string(a.withinTwoSigma), std::to_string(a.classes)};
+    return a.agrees() ? t.tr(
+                            "Die Zählung stimmt im Rahmen ihrer Fehler mit den genauen Bahnen des Modells überein: "
+                            "χ² = %s für %s Klassen, %s von %s Klassen innerhalb von 2σ.",
+                            values)
+                      : t.tr(
+                            "Die Zählung weicht stärker von den genauen Bahnen des Modells ab, als ihre Fehler "
+                            "erlauben: χ² = %s für %s Klassen, %s von %s Klassen innerhalb von 2σ.",
+                            values);
+}
+
+std::string beamFewCountsNote(const ToolTexts& t) {
+    return t.tr("Mit * markiert: weniger als 10 Teilchen, der Fehler √n ist größer als 30 %.");
+}
+
 void writeBeamTable(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts, const ToolTexts& t) {
+    const BeamLaw law = beamLaw(setup);
     out << t.tr("Strahl: %s", {beamTitle(setup, t)}) << '\n';
     // The heading's words end where the columns below end.
-    out << t.tr("Klasse/°      Kern   davon ungenau   Thomson") << '\n';
+    out << t.tr("Klasse/°       Kern     ±√n  davon ungenau  genaue Bahnen   Thomson") << '\n';
     for (int i = 0; i < beamClasses; ++i) {
         if (counts.nucleus[i] == 0 && counts.thomson[i] == 0) continue;
-        char row[128];
-        std::snprintf(row, sizeof row, "%5.1f–%-5.1f %8.0f %15.0f %9.0f\n", i * beamClassDeg, (i + 1) * beamClassDeg,
-                      counts.nucleus[i], counts.imprecise[i], counts.thomson[i]);
+        char row[160];
+        std::snprintf(row, sizeof row, "%5.1f–%-5.1f %7.0f%c %6.1f %14.0f %14.1f %9.0f\n", i * beamClassDeg,
+                      (i + 1) * beamClassDeg, counts.nucleus[i], few(counts.nucleus[i]) ? '*' : ' ',
+                      std::sqrt(counts.nucleus[i]), counts.imprecise[i], law.modelShare[i] * counts.done,
+                      counts.thomson[i]);
         out << t.decimal(row);
     }
-    out << t.tr("Teilchen: %s", {format("%.0f", counts.done)});
-    if (counts.hitNucleus > 0) out << ", " << t.tr("Kern getroffen: %s", {format("%.0f", counts.hitNucleus)});
-    if (counts.bound > 0) out << ", " << t.tr("gebunden: %s", {format("%.0f", counts.bound)});
+    out << beamFewCountsNote(t) << '\n';
+    out << t.tr("Teilchen: %s", {count(counts.done)});
+    if (counts.hitNucleus > 0) out << ", " << t.tr("Kern getroffen: %s", {count(counts.hitNucleus)});
+    if (counts.bound > 0) out << ", " << t.tr("gebunden: %s", {count(counts.bound)});
     out << '\n';
-    const std::string nucleusShare = percent(shareBeyond90(counts.nucleus, counts.done), t);
-    if (!thomsonApplies(setup.particle)) {
-        out << t.tr("über 90° gestreut: Kern %s", {nucleusShare}) << '\n' << t.tr(thomsonOnlyForAlpha) << '\n';
-        return;
-    }
-    out << t.tr("über 90° gestreut: Kern %s, Thomson %s",
-                {nucleusShare, percent(shareBeyond90(counts.thomson, counts.done), t)})
-        << '\n';
-    out << t.tr("Thomsons Atom (Radius %s fm): größte Ablenkung im ganzen Atom %s, in diesem Strahl %s.",
-                {german("%.0f", atomRadiusFm(setup.nucleus.z), t),
-                 degrees(thomsonLargestDeg(setup.particle, setup.nucleus.z, energyMeV(setup),
-                                           atomRadiusFm(setup.nucleus.z)),
-                         t),
-                 degrees(counts.thomsonLargestDeg, t)})
-        << '\n';
+    for (const BeamFigure& f : beamFigures(setup, law, counts, t)) out << f.label << ": " << f.value << '\n';
+    const std::string agreement = beamAgreementSentence(law, counts, t);
+    if (!agreement.empty()) out << agreement << '\n';
 }
 
 void writeBeamCsv(std::ostream& out, const BeamSetup& setup, const BeamCounts& counts) {
-    out << "Klasse von in Grad,Klasse bis in Grad,Kern,davon ungenau,Thomson\n";
+    writeBeamCsv(out, setup, beamLaw(setup), counts);
+}
+
+void writeBeamCsv(std::ostream& out, const BeamSetup& setup, const BeamLaw& law, const BeamCounts& counts) {
+    // The energies in the headings: the model's counts, its exact orbits
+    // and Thomson's atom belong to the model's energy, the real particle to
+    // the panel's.
+    const std::string model = format("%.3g", law.energies.modelMeV), panel = format("%.3g", law.energies.panelMeV);
+    out << "Klasse von in Grad,Klasse bis in Grad,Kern (Modell wie " << model
+        << " MeV),Fehler Kern (Wurzel n),davon ungenau,genaue Bahnen (Modell wie " << model
+        << " MeV),Rutherford echtes Teilchen (" << panel << " MeV),Thomson (" << model << " MeV)\n";
     for (int i = 0; i < beamClasses; ++i)
         out << format("%g", i * beamClassDeg) << ',' << format("%g", (i + 1) * beamClassDeg) << ','
-            << format("%.0f", counts.nucleus[i]) << ',' << format("%.0f", counts.imprecise[i]) << ','
-            << (thomsonApplies(setup.particle) ? format("%.0f", counts.thomson[i]) : "") << '\n';
+            << count(counts.nucleus[i]) << ',' << format("%.2f", std::sqrt(counts.nucleus[i])) << ','
+            << count(counts.imprecise[i]) << ',' << format("%.2f", law.modelShare[i] * counts.done) << ','
+            << (law.realApplies ? format("%.2f", law.realCounts[i] * counts.done / setup.particles) : "") << ','
+            << (thomsonApplies(setup.particle) ? count(counts.thomson[i]) : "") << '\n';
 }
 
 std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts, const ToolTexts& t) {
-    constexpr int width = 1000, height = 500;
+    return beamChartSvg(setup, beamLaw(setup), counts, t);
+}
+
+std::string beamChartSvg(const BeamSetup& setup, const BeamLaw& law, const BeamCounts& counts, const ToolTexts& t) {
+    constexpr int width = 1000, height = 580;
     const std::string title = t.tr("Strahl: %s", {beamTitle(setup, t)});
     const Foil foil = beamFoil(setup.nucleus);
     const std::string foilName = t.name(nucleusTable(foil == Foil::gold ? 4 : 2).name);
+    const std::string model = energyText(law.energies.modelMeV, t), panel = energyText(law.energies.panelMeV, t);
+    const std::string particleName = t.name(setup.particle.name);
     // What a screen reader says of the picture beside its title.
     const std::string nucleusShare = percent(shareBeyond90(counts.nucleus, counts.done), t);
     const std::string description =
         thomsonApplies(setup.particle)
             ? t.tr(
-                  "Links die Teilchen je Raumwinkel über dem Streuwinkel φ neben Rutherfords 1/sin⁴(φ/2) und der "
-                  "Zählung von Geiger und Marsden 1913 (%s), rechts die Teilchen je 10°-Klasse, Atomkern neben "
-                  "Thomsons Atom. Über 90° gestreut: %s von %s Teilchen, in Thomsons Atom %s.",
-                  {foilName, nucleusShare, format("%.0f", counts.done),
+                  "Links der Anteil der Teilchen je Raumwinkel über dem Streuwinkel φ, mit Fehlerbalken, neben den "
+                  "genauen Bahnen des Modells (wie %s MeV), Rutherfords Gesetz für ein echtes %s bei %s MeV und der "
+                  "Zählung von Geiger und Marsden 1913 (%s); rechts die Teilchen je 10°-Klasse, Atomkern neben "
+                  "Thomsons Atom bei %s MeV. Über 90° gestreut: %s von %s Teilchen, in Thomsons Atom %s.",
+                  {model, particleName, panel, foilName, model, nucleusShare, count(counts.done),
                    percent(shareBeyond90(counts.thomson, counts.done), t)})
             : t.tr(
-                  "Links die Teilchen je Raumwinkel über dem Streuwinkel φ neben Rutherfords 1/sin⁴(φ/2) und der "
-                  "Zählung von Geiger und Marsden 1913 (%s), rechts die Teilchen je 10°-Klasse. Über 90° gestreut: "
-                  "%s von %s Teilchen.",
-                  {foilName, nucleusShare, format("%.0f", counts.done)});
+                  "Links der Anteil der Teilchen je Raumwinkel über dem Streuwinkel φ, mit Fehlerbalken, neben den "
+                  "genauen Bahnen des Modells (wie %s MeV) und der Zählung von Geiger und Marsden 1913 (%s); rechts "
+                  "die Teilchen je 10°-Klasse. Über 90° gestreut: %s von %s Teilchen.",
+                  {model, foilName, nucleusShare, count(counts.done)});
     Svg svg(width, height, title, description);
     svg.text(20, 24, title, "start", 14);
 
-    // Left: the nucleus beside Rutherford and Geiger and Marsden, on their scale.
-    const GeigerMarsdenComparison gm = compareBeamWithGeigerMarsden(counts, foil);
-    const double scale = gm.beamFactor > 0 ? gm.beamFactor : 1.0;
+    // Left: the share per solid angle, each 5-degree class of the model
+    // with its error bar, beside the exact orbits, the real particle's law
+    // and Geiger and Marsden's counts fitted to the exact orbits (their
+    // counts are relative rates; the fit does not depend on the run).
+    BeamCounts exact;
+    exact.nucleus = law.modelShare;
+    exact.done = 1;
+    const GeigerMarsdenComparison gm = compareBeamWithGeigerMarsden(exact, foil);
+    const double done = counts.done > 0 ? counts.done : 1.0;
+    std::vector<double> values;
     struct Step {
-        double lo, hi, value;
+        double lo, hi, n, perSr;
         bool imprecise;
     };
     std::vector<Step> steps;
@@ -255,42 +358,73 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts, const
         const double n = counts.nucleus[i] + counts.nucleus[i + 1];
         if (n > 0)
             steps.push_back(
-                {lo, hi, n / solidAngle(lo, hi) * scale, counts.imprecise[i] + counts.imprecise[i + 1] > 0});
+                {lo, hi, n, 1.0 / (done * solidAngle(lo, hi)), counts.imprecise[i] + counts.imprecise[i + 1] > 0});
     }
-    std::vector<double> values;
-    for (const Step& s : steps) values.push_back(s.value);
-    for (const GeigerMarsdenRow& row : gm.rows) values.push_back(row.measured.counts);
-    std::vector<std::pair<double, double>> law;
-    if (gm.lawFactor > 0) values.push_back(gm.lawFactor / sin4Half(10));
+    for (const Step& s : steps) values.push_back(s.n * s.perSr);
+    std::vector<std::pair<double, double>> exactPoints;  // angle, share per sr
+    for (int i = 0; i < beamClasses; ++i) {
+        const double lo = i * beamClassDeg, hi = lo + beamClassDeg;
+        if (law.modelShare[i] > 0)
+            exactPoints.emplace_back(lo + beamClassDeg / 2, law.modelShare[i] / solidAngle(lo, hi));
+    }
+    for (const auto& p : exactPoints) values.push_back(p.second);
+    // A real particle: N / (pi R^2) (b90 / 2)^2 / sin^4(phi/2), where its
+    // ring lies inside the beam.
+    const double b90 = law.energies.realB90Fm, r = setup.radiusFm;
+    const double realFrom = 2.0 * std::atan(b90 / r) * 180.0 / pi;
+    const auto realPerSr = [&](double deg) { return (b90 * b90 / 4.0) / (pi * r * r) / sin4Half(deg); };
+    if (law.realApplies) {
+        values.push_back(realPerSr(std::max(realFrom, 10.0)));
+        values.push_back(realPerSr(180.0));
+    }
+    const double gmScale = gm.beamFactor > 0 ? 1.0 / gm.beamFactor : 0.0;
+    for (const GeigerMarsdenRow& row : gm.rows) values.push_back(row.measured.counts * gmScale);
     const Box left{80, 70, 540, 390};
     const LogAxis axis = axisFor(values);
-    frame(svg, left, axis, t.tr("Teilchen je Raumwinkel (angepasst an Geiger und Marsden)"), t);
-    const double floorY = left.bottom;
-    for (const Step& s : steps) {
-        const double y = std::min(floorY, std::max(left.top, axis.y(left, s.value)));
-        svg.line(angleX(left, s.lo), y, angleX(left, s.hi), y, s.imprecise ? "#c25e00" : "#1f5fbf", 3);
-    }
-    if (gm.lawFactor > 0) {
-        for (double deg = 10; deg <= 180.0001; deg += 1) {
-            const double y = axis.y(left, gm.lawFactor / sin4Half(deg));
-            if (y >= left.top) law.emplace_back(angleX(left, deg), std::min(y, floorY));
+    frame(svg, left, axis, t.tr("Anteil der Teilchen je Raumwinkel (1/sr)"), t);
+    if (law.realApplies) {
+        std::vector<std::pair<double, double>> curve;
+        for (double deg = std::max(realFrom, 1.0); deg <= 180.0001; deg += 1) {
+            const double y = axis.y(left, realPerSr(deg));
+            if (y >= left.top && y <= left.bottom) curve.emplace_back(angleX(left, deg), y);
         }
-        svg.polyline(law, "#c0392b", 1.5);
+        svg.polyline(curve, "#c0392b", 1.5);
     }
-    for (const GeigerMarsdenRow& row : gm.rows)
-        svg.circle(angleX(left, row.measured.angleDeg), axis.y(left, row.measured.counts), 4, "#000000");
-    const double legendY = 445;
-    svg.line(80, legendY - 4, 104, legendY - 4, "#1f5fbf", 3);
-    svg.text(110, legendY, t.tr("Programm (je 5°-Klasse)"));
-    svg.line(290, legendY - 4, 314, legendY - 4, "#c0392b", 1.5);
-    svg.text(320, legendY, "Rutherford 1/sin⁴(φ/2)");
-    svg.circle(480, legendY - 4, 4, "#000000");
-    svg.text(490, legendY, t.tr("Geiger/Marsden 1913, %s", {foilName}));
-    svg.text(80, legendY + 22,
-             t.tr("über 90° gestreut: %s von %s Teilchen",
-                  {percent(shareBeyond90(counts.nucleus, counts.done), t), format("%.0f", counts.done)}) +
-                 (counts.hitNucleus > 0 ? ", " + t.tr("Kern getroffen: %s", {format("%.0f", counts.hitNucleus)}) : "") +
-                 (counts.bound > 0 ? ", " + t.tr("gebunden: %s", {format("%.0f", counts.bound)}) : ""));
+    {
+        std::vector<std::pair<double, double>> curve;
+        for (const auto& [deg, perSr] : exactPoints) {
+            const double y = axis.y(left, perSr);
+            if (y >= left.top && y <= left.bottom) curve.emplace_back(angleX(left, deg), y);
+        }
+        svg.polyline(curve, "#555555", 1.5);
+    }
+    for (const Step& s : steps) {
+        const double y = std::min(left.bottom, std::max(left.top, axis.y(left, s.n * s.perSr)));
+        const char* colour = s.imprecise ? "#c25e00" : few(s.n) ? "#8fb3e6" : "#1f5fbf";
+        svg.line(angleX(left, s.lo), y, angleX(left, s.hi), y, colour, 3);
+        errorBar(svg, left, axis, angleX(left, (s.lo + s.hi) / 2), s.n, s.perSr);
+    }
+    if (gmScale > 0)
+        for (const GeigerMarsdenRow& row : gm.rows)
+            svg.circle(angleX(left, row.measured.angleDeg), axis.y(left, row.measured.counts * gmScale), 4, "#000000");
+    double y = 445;
+    svg.line(80, y - 4, 104, y - 4, "#1f5fbf", 3);
+    svg.text(110, y, t.tr("Programm (wie %s MeV), je 5°-Klasse, Fehlerbalken ±√n", {model}));
+    y += 20;
+    svg.line(80, y - 4, 104, y - 4, "#555555", 1.5);
+    svg.text(110, y, t.tr("genaue Bahnen des Modells (wie %s MeV)", {model}));
+    y += 20;
+    svg.circle(92, y - 4, 4, "#000000");
+    svg.text(110, y, t.tr("Geiger/Marsden 1913, %s, angepasst an die genauen Bahnen", {foilName}));
+    if (law.realApplies) {
+        y += 20;
+        svg.line(80, y - 4, 104, y - 4, "#c0392b", 1.5);
+        svg.text(110, y, t.tr("Rutherford, echtes %s bei %s MeV", {particleName, panel}));
+    }
+    y += 20;
+    svg.line(80, y - 4, 104, y - 4, "#8fb3e6", 3);
+    svg.text(110, y, t.tr("weniger als 10 Teilchen: Fehler über 30 %"));
+    svg.text(20, height - 14, beamAgreementSentence(law, counts, t), "start", 12);
 
     // Right: the counts per 10-degree class, the nucleus beside Thomson's atom.
     const Box right{690, 70, 970, 390};
@@ -300,7 +434,8 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts, const
         nucleus[i * angleBins / beamClasses] += counts.nucleus[i];
         thomson[i * angleBins / beamClasses] += counts.thomson[i];
     }
-    std::vector<double> countValues(nucleus.begin(), nucleus.end());
+    std::vector<double> countValues;
+    for (double n : nucleus) countValues.push_back(n + std::sqrt(n));
     countValues.insert(countValues.end(), thomson.begin(), thomson.end());
     countValues.push_back(1.0);
     const LogAxis countAxis = axisFor(countValues);
@@ -308,29 +443,84 @@ std::string beamChartSvg(const BeamSetup& setup, const BeamCounts& counts, const
     for (int i = 0; i < angleBins; ++i) {
         const double x = angleX(right, i * 10.0), w = angleX(right, 10.0) - right.left;
         if (nucleus[i] > 0) {
-            const double y = countAxis.y(right, nucleus[i]);
-            svg.rect(x + 1, y, w / 2 - 1, right.bottom - y, "#1f5fbf");
+            const double top = countAxis.y(right, nucleus[i]);
+            svg.rect(x + 1, top, w / 2 - 1, right.bottom - top, few(nucleus[i]) ? "#8fb3e6" : "#1f5fbf");
+            errorBar(svg, right, countAxis, x + w / 4 + 0.5, nucleus[i], 1.0);
         }
         if (thomson[i] > 0) {
-            const double y = countAxis.y(right, thomson[i]);
-            svg.rect(x + w / 2, y, w / 2 - 1, right.bottom - y, "#2e8b57");
+            const double top = countAxis.y(right, thomson[i]);
+            svg.rect(x + w / 2, top, w / 2 - 1, right.bottom - top, "#2e8b57");
         }
     }
-    svg.rect(690, legendY - 11, 12, 12, "#1f5fbf");
-    svg.text(708, legendY, t.tr("Atomkern"));
-    const double radius = atomRadiusFm(setup.nucleus.z);
+    y = 445;
+    svg.rect(690, y - 11, 12, 12, "#1f5fbf");
+    svg.text(708, y, t.tr("Atomkern des Modells (wie %s MeV)", {model}));
+    y += 20;
     if (!thomsonApplies(setup.particle)) {
-        svg.text(690, legendY + 22, t.tr("Thomsons Atom: nur für α-Teilchen"));
+        svg.text(690, y, t.tr("Thomsons Atom: nur für α-Teilchen"));
         return svg.finish();
     }
-    svg.rect(800, legendY - 11, 12, 12, "#2e8b57");
-    svg.text(818, legendY, t.tr("Thomsons Atom"));
-    svg.text(690, legendY + 22,
-             t.tr("Thomson: über 90° gestreut %s", {percent(shareBeyond90(counts.thomson, counts.done), t)}));
-    svg.text(690, legendY + 42,
-             t.tr("größte Ablenkung im Atom %s",
-                  {degrees(thomsonLargestDeg(setup.particle, setup.nucleus.z, energyMeV(setup), radius), t)}));
+    svg.rect(690, y - 11, 12, 12, "#2e8b57");
+    svg.text(708, y, t.tr("Thomsons Atom bei %s MeV", {model}));
+    y += 20;
+    svg.text(690, y, t.tr("Thomson: über 90° gestreut %s", {percent(shareBeyond90(counts.thomson, counts.done), t)}));
     return svg.finish();
+}
+
+std::string beamPageJson(const BeamSetup& setup, const BeamLaw& law, const BeamCounts& counts, const ToolTexts& t) {
+    std::ostringstream out;
+    out << "{\"title\":" << jsonString(beamTitle(setup, t)) << ",\"done\":" << count(counts.done)
+        << ",\"particles\":" << setup.particles << ",\"passes\":" << count(counts.passes)
+        << ",\"thomson\":" << (thomsonApplies(setup.particle) ? "true" : "false") << ",\"figures\":[";
+    const std::vector<BeamFigure> figures = beamFigures(setup, law, counts, t);
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        out << (i ? "," : "") << "{\"label\":" << jsonString(figures[i].label)
+            << ",\"value\":" << jsonString(figures[i].value) << '}';
+    out << "],\"agreement\":" << jsonString(beamAgreementSentence(law, counts, t))
+        << ",\"fewNote\":" << jsonString(beamFewCountsNote(t)) << ",\"rows\":[";
+    constexpr int perRow = 4;  // four 2.5-degree classes make one of 10
+    for (int row = 0; row < beamClasses / perRow; ++row) {
+        double n = 0, imprecise = 0, exact = 0, thomson = 0;
+        for (int i = row * perRow; i < (row + 1) * perRow; ++i) {
+            n += counts.nucleus[i];
+            imprecise += counts.imprecise[i];
+            exact += law.modelShare[i] * counts.done;
+            thomson += counts.thomson[i];
+        }
+        out << (row ? "," : "") << "{\"angles\":"
+            << jsonString(t.tr("%s° bis %s°", {std::to_string(10 * row), std::to_string(10 * row + 10)}))
+            << ",\"nucleus\":" << jsonString(count(n)) << ",\"error\":" << jsonString(german("%.1f", std::sqrt(n), t))
+            << ",\"few\":" << (few(n) ? "true" : "false") << ",\"imprecise\":" << jsonString(count(imprecise))
+            << ",\"exact\":" << jsonString(german("%.1f", exact, t))
+            << ",\"thomsonCount\":" << jsonString(thomsonApplies(setup.particle) ? count(thomson) : "–") << '}';
+    }
+    out << "]}";
+    return out.str();
+}
+
+std::string geigerMarsdenTableJson(const ToolTexts& t) {
+    const std::vector<Scintillations>& silver = geigerMarsdenTable(Foil::silver);
+    const std::vector<Scintillations>& gold = geigerMarsdenTable(Foil::gold);
+    std::ostringstream out;
+    out << "{\"silver\":" << jsonString(t.name(nucleusTable(2).name))
+        << ",\"gold\":" << jsonString(t.name(nucleusTable(4).name)) << ",\"rows\":[";
+    for (std::size_t i = 0; i < gold.size(); ++i) {
+        // The two series share their angles; a row without its silver count shows a dash.
+        const Scintillations* ag = nullptr;
+        for (const Scintillations& s : silver)
+            if (s.angleDeg == gold[i].angleDeg) ag = &s;
+        const auto counts = [&](const Scintillations* s) {
+            return s ? jsonString(german("%g", s->counts, t)) : jsonString("–");
+        };
+        const auto product = [&](const Scintillations* s) {
+            return s ? jsonString(german("%.1f", s->counts * sin4Half(s->angleDeg), t)) : jsonString("–");
+        };
+        out << (i ? "," : "") << "{\"angle\":" << jsonString(german("%g", gold[i].angleDeg, t) + "°")
+            << ",\"silverCounts\":" << counts(ag) << ",\"silverProduct\":" << product(ag)
+            << ",\"goldCounts\":" << counts(&gold[i]) << ",\"goldProduct\":" << product(&gold[i]) << '}';
+    }
+    out << "]}";
+    return out.str();
 }
 
 }  // namespace kf

@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "tools/auswertung/file_rows.h"
 #include "tools/auswertung/known_nuclei.h"
+#include "tools/auswertung/json_text.h"
 #include "tools/auswertung/report.h"
 #include "tools/auswertung/spreadsheet_csv.h"
 #include "tools/auswertung/svg_plots.h"
@@ -19,25 +20,6 @@
 namespace kf {
 
 namespace {
-
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            out += buffer;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 std::string jsonList(const std::vector<std::string>& texts) {
     std::string out = "[";
