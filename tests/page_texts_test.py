@@ -73,30 +73,47 @@ def js_literals(code):
 
 
 class Markup(html.parser.HTMLParser):
-    """The texts of a page a person reads: its text and the attributes that
-    a browser shows or reads out. What scripts and styles hold is left to
-    the scripts' check."""
+    """The texts of a page a person reads: each element's sentence as the
+    page translates it (its own text, "%s" where an element sits inside
+    it) and the attributes that a browser shows or reads out. What scripts
+    and styles hold is left to the scripts' check; an element in a language
+    of its own (lang, or the notice for a browser without scripts, which
+    says it in German and English) is no text of the catalogue."""
 
     SHOWN = {"title", "alt", "placeholder", "aria-label", "aria-description", "content", "value", "label"}
+    VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track", "wbr"}
 
     def __init__(self):
         super().__init__(convert_charrefs=True)
-        self.texts, self.skip = [], 0
+        self.texts, self.stack = [], []
+
+    def skipping(self):
+        return any(e["skip"] for e in self.stack)
 
     def handle_starttag(self, tag, attrs):
-        if tag in ("script", "style"):
-            self.skip += 1
-        for name, value in attrs:
-            if name in self.SHOWN and value:
-                self.texts.append((self.getpos()[0], value))
+        attrs = dict(attrs)
+        skip = tag in ("script", "style", "noscript") or "lang" in attrs and bool(self.stack)
+        if not skip and not self.skipping():
+            for name, value in attrs.items():
+                if name in self.SHOWN and value:
+                    self.texts.append((self.getpos()[0], value))
+        if self.stack:
+            self.stack[-1]["sentence"].append("%s")
+        if tag not in self.VOID:
+            self.stack.append({"tag": tag, "skip": skip, "sentence": [], "line": self.getpos()[0]})
 
     def handle_endtag(self, tag):
-        if tag in ("script", "style"):
-            self.skip = max(0, self.skip - 1)
+        while self.stack:
+            element = self.stack.pop()
+            sentence = " ".join("".join(element["sentence"]).split())
+            if not element["skip"] and not self.skipping() and sentence.replace("%s", "").strip():
+                self.texts.append((element["line"], sentence))
+            if element["tag"] == tag:
+                break
 
     def handle_data(self, data):
-        if not self.skip and data.strip():
-            self.texts.append((self.getpos()[0], " ".join(data.split())))
+        if self.stack:
+            self.stack[-1]["sentence"].append(data)
 
 
 def main():
@@ -118,7 +135,11 @@ def main():
             markup.feed(source)
             texts = markup.texts
         for line, text in texts:
-            if german(text) and text not in keys and text not in NO_TEXT and not re.fullmatch(r"@[A-Z_]+@", text):
+            # A word of small letters with no blank, or a path, is a name in
+            # the code (an element's id, a file, a module), not a text.
+            code_name = re.fullmatch(r"[a-z0-9_./#-]+", text) or re.fullmatch(r"[\w./-]+\.(js|csv|svg|png|json)", text)
+            if german(text) and text not in keys and text not in NO_TEXT and not code_name \
+                    and not re.fullmatch(r"@[A-Z_]+@", text):
                 faults.append("%s:%d: %r" % (path.name, line, text[:100]))
     for fault in faults:
         print(fault)
