@@ -268,6 +268,26 @@ globalThis.Module = (function () {
     }, function () { say(tr("Die Datei \u201e%s\u201c konnte nicht gelesen werden.", [file.name])); });
   }
 
+  // Where typed keys go: the mirror's entry field, named and with the
+  // number keys of an on-screen keyboard, while the program shows one;
+  // else the page's hidden one.
+  function keysTarget() { return byId("mirror-field") || keysInput; }
+
+  // ---- the text view beside the picture ----
+  var TEXT_VIEW = "kernflug-textansicht";
+  function showTextView(on) {
+    document.body.classList.toggle("textview-on", on);
+    byId("textview-toggle").setAttribute("aria-pressed", String(on));
+    try { localStorage.setItem(TEXT_VIEW, on ? "1" : "0"); } catch (e) { /* storage not allowed */ }
+    layout();
+  }
+  var textViewOn = false;
+  try { textViewOn = localStorage.getItem(TEXT_VIEW) === "1"; } catch (e) { /* storage not allowed */ }
+  if (textViewOn) showTextView(true);
+  byId("textview-toggle").addEventListener("click", function () {
+    showTextView(!document.body.classList.contains("textview-on"));
+  });
+
   // ---- full screen ----
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
@@ -292,7 +312,7 @@ globalThis.Module = (function () {
     canvas.setPointerCapture(ev.pointerId);
     var p = screenPoint(ev);
     push([EVENT_BUTTON, p[0], p[1], button | 4]);
-    if (waiting && waiting.kind === WAIT_KEYS) keysInput.focus({ preventScroll: true });
+    if (waiting && waiting.kind === WAIT_KEYS) keysTarget().focus({ preventScroll: true });
   });
   canvas.addEventListener("pointerup", function (ev) {
     var button = ev.pointerType === "mouse" ? BUTTONS[ev.button] : 0;
@@ -302,7 +322,7 @@ globalThis.Module = (function () {
     push([EVENT_BUTTON, p[0], p[1], button]);
     // A field opened by the release: the focus given inside the tap is the
     // one that brings up an on-screen keyboard.
-    if (waiting && waiting.kind === WAIT_KEYS) keysInput.focus({ preventScroll: true });
+    if (waiting && waiting.kind === WAIT_KEYS) keysTarget().focus({ preventScroll: true });
   });
   canvas.addEventListener("contextmenu", function (ev) { ev.preventDefault(); });
 
@@ -358,8 +378,9 @@ globalThis.Module = (function () {
       waiting = { kind: kind, wakeUp: wakeUp, timer: null };
       if (kind === WAIT_MOUSE) kf.mouseWaitAt = performance.now();
       if (kind === WAIT_KEYS) {
-        if (document.activeElement === document.body || document.activeElement === canvas)
-          keysInput.focus({ preventScroll: true });
+        if (document.activeElement === document.body || document.activeElement === canvas ||
+            document.activeElement === keysInput)
+          keysTarget().focus({ preventScroll: true });
       } else if (document.activeElement === keysInput) {
         keysInput.blur();
       }

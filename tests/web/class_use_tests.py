@@ -264,7 +264,7 @@ class FocusAfterBar(ClassTest):
             self.click(*DELAY_FIELD, kind=kind)
             self.wait_for(lambda: self.waiting_for() == 1, "the delay field after " + button)
             if kind == TOUCH:
-                self.assertEqual(self.driver.execute_script("return document.activeElement.id"), "keys",
+                self.assertEqual(self.driver.execute_script("return document.activeElement.id"), "mirror-field",
                                  "the focus that brings up the on-screen keyboard, after " + button)
             self.keys(digits + Keys.ENTER)
             self.wait_for(lambda: self.waiting_for() == 0, "the field taken after " + button)

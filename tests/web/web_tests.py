@@ -239,12 +239,13 @@ class TypedKeys(WebTest):
         self.click(*FAKTOREN_OKAY)
         self.assert_screen(shots["taken"], "the delay taken")
 
-        # On a tablet: the field opened by a tap has the focus that brings up
-        # the on-screen keyboard, whose characters come as text, not keys.
+        # On a tablet: the field opened by a tap, named and with number keys,
+        # has the focus that brings up the on-screen keyboard, whose
+        # characters come as text, not keys.
         self.click(*FAKTOREN, kind=interaction.POINTER_TOUCH)
         self.click(*DELAY_FIELD, kind=interaction.POINTER_TOUCH)
         self.wait_for(lambda: self.waiting_for() == 1, "the entry field")
-        self.assertEqual(self.driver.execute_script("return document.activeElement.id"), "keys")
+        self.assertEqual(self.driver.execute_script("return document.activeElement.id"), "mirror-field")
         self.driver.execute_cdp_cmd("Input.insertText", {"text": "3"})
         self.keys(Keys.ENTER)
         self.wait_for(lambda: self.waiting_for() == 0, "the field taken")
