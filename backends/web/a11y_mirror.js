@@ -39,7 +39,7 @@ export const kfMirror = (function () {
     return saidLast[dialogText(d)] || d.dialogTitle;
   }
   var previousDialog = null;  // the last description with a dialog's buttons
-  var logged = [];          // what the text view's log shows, oldest first
+  var logged = [];          // what the text view's log shows, newest first
   var LOG_LINES = 60;       // more than a file's lines
   var lingering = [];       // controls that went while they had the focus, kept until it moves
   var entryBefore = null;  // the description before the entry fieldLast ended, until it is judged
@@ -47,7 +47,7 @@ export const kfMirror = (function () {
   // The same as visible text beside the picture, for low vision (index.html's #textview).
   var textView = {
     status: byId("textview-status"), dialog: byId("textview-dialog"), title: byId("textview-dialog-title"),
-    texts: byId("textview-dialog-texts"), log: byId("textview-log"),
+    text: byId("textview-dialog-text"), buttons: byId("textview-dialog-buttons"), log: byId("textview-log"),
   };
   var buttons = {};        // key "id label" -> element
   var pressed = null;      // the button pressed last, to come back to
@@ -176,10 +176,13 @@ export const kfMirror = (function () {
     fill(dialogTexts, "p", ownTexts(d).map(labelled));
     textView.dialog.hidden = !d.dialogOpen;
     if (textView.title.textContent !== title) textView.title.textContent = title;
-    fill(textView.texts, "li", d.dialogOpen ? d.buttons.map(function (b) {
-      var state = b.id in choiceStates(d) && choiceStates(d)[b.id] ? t("%s (gewählt)", b.label) : b.label;
-      return b.note ? state + " \u2013 " + labelled(b.note) : state;
-    }).concat(ownTexts(d).map(labelled)) : []);
+    var text = d.dialogOpen ? dialogText(d) : "";
+    if (textView.text.textContent !== text) textView.text.textContent = text;
+    var chosen = choiceStates(d);
+    fill(textView.buttons, "li", d.dialogOpen ? inReadingOrder(d.buttons).map(function (b) {
+      var name = chosen[b.id] ? t("%s (gewählt)", b.label) : b.label;
+      return b.note ? name + " \u2013 " + labelled(b.note) : name;
+    }) : []);
   }
 
   function showField(d) {
@@ -383,9 +386,8 @@ export const kfMirror = (function () {
   // reads what is added, and repeats a text that comes again.
   function announce(text, assertive) {
     say(text, assertive);
-    fill(textView.log, "li", logged.concat([text]).slice(-LOG_LINES));
-    logged = Array.prototype.map.call(textView.log.children, function (li) { return li.textContent; });
-    textView.log.hidden = false;
+    logged = [text].concat(logged).slice(0, LOG_LINES);
+    fill(textView.log, "li", logged);
   }
 
   function say(text, assertive) {

@@ -268,6 +268,66 @@ class SpokenFeedback(A11yTest):
                          "Neuer Wert %s, mit Eingabe bestätigen, mit Escape abbrechen" % self.described()["field"]["label"])
 
 
+class LowVision(A11yTest):
+    """The text view: the status panel, the open dialog and what was said,
+    as text beside the picture when asked for and below it when zoomed in,
+    growing with the zoom; the picture grows too, and nothing scrolls
+    sideways."""
+
+    def view(self):
+        return self.driver.execute_script("""
+            var v = document.getElementById('textview'), c = document.getElementById('screen');
+            var r = v.getBoundingClientRect(), cr = c.getBoundingClientRect();
+            var texts = function (id) {
+              return Array.from(document.querySelectorAll('#' + id + ' li')).map(function (l) { return l.textContent; });
+            };
+            return {shown: getComputedStyle(v).display !== 'none', beside: r.left >= cr.right - 1, below: r.top >= cr.bottom - 1,
+                    font: parseFloat(getComputedStyle(document.getElementById('textview-status')).fontSize),
+                    status: texts('textview-status'), buttons: texts('textview-dialog-buttons'), log: texts('textview-log'),
+                    title: document.getElementById('textview-dialog-title').textContent,
+                    text: document.getElementById('textview-dialog-text').textContent,
+                    dialogShown: !document.getElementById('textview-dialog').hidden,
+                    sideways: document.documentElement.scrollWidth > innerWidth, canvas: cr.width};""")
+
+    def test_the_text_view(self):
+        self.open_mirrored()
+        self.assertFalse(self.view()["shown"], "beside the picture only when asked for")
+        toggle = self.driver.find_element(By.ID, "textview-toggle")
+        toggle.click()
+        self.assertEqual(toggle.get_attribute("aria-pressed"), "true")
+        v = self.view()
+        self.assertTrue(v["shown"] and v["beside"], v)
+        self.assertIn("kinetische Energie E: 9,5 MeV", v["status"])
+        self.pressed_and_settled("Start")
+        self.assertEqual(self.view()["log"][0], self.announcements()[-1])
+        self.assertTrue(self.view()["log"][0].startswith("Linie 1: α-Teilchen an Gold, Stoßparameter 25 fm, Streuwinkel"))
+        self.pressed_and_settled("Partikel")
+        v = self.view()
+        self.assertEqual([v["title"], v["dialogShown"]], ["Partikel", True])
+        self.assertIn("α-Teil. (gewählt) \u2013 Ladung in e: 2", v["buttons"])
+        self.assertIn("momentaner Kern: Gold", v["text"])
+        self.pressed_and_settled("Abbruch")
+        self.assertFalse(self.view()["dialogShown"])
+
+        # Zoomed in: 100 %, 200 % and 400 % of a 1280 x 720 window.
+        device_width = []
+        for zoom in (1, 2, 4):
+            self.set_viewport(1280 // zoom, 720 // zoom)
+            self.wait_for(lambda: self.view()["canvas"] > 0, "the picture laid out")
+            v = self.view()
+            self.assertFalse(v["sideways"], "a sideways scroll at %d %%" % (100 * zoom))
+            self.assertTrue(v["shown"], "the text view at %d %%" % (100 * zoom))
+            self.assertGreaterEqual(v["font"], 16)
+            if zoom > 1:
+                self.assertTrue(v["below"], "the text view below the picture at %d %%" % (100 * zoom))
+            device_width.append(v["canvas"] * zoom)
+        self.assertGreater(device_width[1], device_width[0], "the picture grows from 100 % to 200 %")
+        # The choice is kept for the next visit.
+        self.load()
+        self.wait_for(lambda: self.driver.execute_script("return document.body.classList.contains('textview-on')"),
+                      "the text view remembered")
+
+
 class SingleFilePage(A11yTest):
     """kernflug.html from a stick: the same mirror and notices, inline."""
     serve = False
