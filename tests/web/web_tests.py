@@ -10,6 +10,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.by import By
@@ -305,6 +306,99 @@ class Slots(WebTest):
         self.click(*LADEN)
         self.click(*slot(2))
         self.assert_screen(shots["loaded"], "the uploaded file loaded")
+
+
+class KeepingSlots(WebTest):
+    """Slots that outlive the browser's storage: the browser asked to keep
+    it at the first save only (and saving works where it cannot be asked),
+    a slot never downloaded pointed out, and all slots in one ZIP file."""
+
+    def save(self, k):
+        self.click(*DATEI)
+        self.click(*SICHERN)
+        self.click(*slot(k))
+        self.wait_for(lambda: self.slot_bytes("Kernflug.00%d" % k) is not None and self.waiting_for() == 0, "the save")
+
+    def message(self):
+        return self.driver.find_element(By.ID, "message").text
+
+    def test_asked_once_pointed_out_and_all_downloaded(self):
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.kfAsked = 0;
+            navigator.storage.persisted = function () { return Promise.resolve(false); };
+            navigator.storage.persist = function () { window.kfAsked++; return Promise.resolve(true); };"""})
+        folder = headless_run(script(START, DATEI, SICHERN, slot(1), START, DATEI, SICHERN, slot(3)))
+        self.open_page()
+        self.assertIn("Safari nach 7 Tagen", self.driver.find_element(By.ID, "keep-note").text)
+        self.click(*START)
+        self.save(1)
+        self.wait_for(lambda: self.driver.find_element(By.ID, "keep-state").is_displayed(), "the browser's answer")
+        self.assertEqual(self.driver.find_element(By.ID, "keep-state").text,
+                         "Der Browser hat zugesagt, die gesicherten Dateien nicht von sich aus zu löschen.")
+        self.assertIn("noch nie heruntergeladen: Datei 1.", self.message())
+
+        # Downloaded, the slot is no longer pointed out; a new one is.
+        Select(self.driver.find_element(By.ID, "download-slot")).select_by_value("Kernflug.001")
+        self.driver.find_element(By.ID, "download").click()
+        self.wait_for((pathlib.Path(self.downloads) / "Kernflug.001").exists, "the download")
+        self.click(*START)
+        self.save(3)
+        self.assertIn("noch nie heruntergeladen: Datei 3.", self.message())
+        self.assertEqual(self.driver.execute_script("return kfAsked"), 1, "asked at the first save only")
+
+        self.driver.find_element(By.ID, "download-all").click()
+        zipped = pathlib.Path(self.downloads) / "Kernflug-Dateien.zip"
+        self.wait_for(zipped.exists, "the ZIP file")
+        time.sleep(0.3)
+        with zipfile.ZipFile(zipped) as z:
+            self.assertIsNone(z.testzip())
+            self.assertEqual(z.namelist(), ["Kernflug.001", "Kernflug.003"])
+            for name in z.namelist():
+                self.assertEqual(z.read(name), (folder / name).read_bytes(), name)
+        self.assertEqual(self.message(), "2 Dateien als Kernflug-Dateien.zip heruntergeladen.")
+        # Downloaded as they are, nothing is pointed out after the same save again.
+        self.driver.execute_script("document.getElementById('message').textContent = ''")
+        self.save(3)
+        self.assertEqual(self.message(), "")
+
+    def test_saving_where_the_storage_cannot_be_asked(self):
+        # WebKitGTK has no navigator.storage at all.
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source":
+            "Object.defineProperty(Navigator.prototype, 'storage', {get: function () { return undefined; }});"})
+        self.open_page()
+        self.click(*START)
+        self.save(1)
+        self.assertIsNotNone(self.stored_bytes("Kernflug.001"))
+        self.assertFalse(self.driver.find_element(By.ID, "keep-state").is_displayed())
+
+
+class ChosenLanguage(WebTest):
+    """The bar offers every language the page has, each named in itself;
+    a language it lacks gives German, said once."""
+    browser_language = "es"
+
+    def test_the_bar_offers_the_languages_and_says_what_is_missing(self):
+        self.open_page()
+        self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), "de")
+        said = "Diese Seite gibt es nicht in der Sprache „es“; sie steht deshalb auf Deutsch."
+        self.assertEqual(self.driver.find_element(By.ID, "message").text, said)
+        names = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#language-choice a'), function (a) {"
+            "  return [a.lang, a.textContent, a.getAttribute('aria-current')]; })")
+        languages = sorted(p.stem for p in (ROOT / "po" / "web").glob("*.po"))
+        self.assertEqual([n[0] for n in names], ["de"] + languages)
+        own = {"de": "Deutsch", "en": "English", "fr": "Français"}
+        self.assertEqual([n[1] for n in names], [own[n[0]] for n in names])
+        self.assertEqual(names[0][2], "true", "the page's language is marked")
+        self.load()
+        self.open_page()
+        self.assertEqual(self.driver.find_element(By.ID, "message").text, "", "said once")
+        # The chooser by keyboard: the English link, then the next visit stays English.
+        link = self.driver.find_element(By.CSS_SELECTOR, '#language-choice a[lang="en"]')
+        link.send_keys(Keys.ENTER)
+        self.wait_for(lambda: "lang=en" in self.driver.current_url, "the English page")
+        self.open_page(self.server.url)
+        self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), "en")
 
 
 class StorageRefused(WebTest):
