@@ -12,7 +12,8 @@ import shutil
 import subprocess
 import tempfile
 
-PAGE_FILES = ["kernflug.css", "a11y.css", "icon.svg", "manifest.webmanifest"]
+PAGE_FILES = ["kernflug.css", "a11y.css", "icon.svg", "manifest.webmanifest",
+              "icon-180.png", "icon-192.png", "icon-512.png"]  # drawn by tools/make_icon.cpp
 STYLES = ["kernflug.css", "a11y.css"]
 # The page's texts in other languages than German, made from the page's .po
 # files; a module the scripts import, bundled into them.
@@ -204,7 +205,8 @@ def main():
                "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; "
                "base-uri 'none'; form-action 'none'",
         "ICON": "icon.svg",
-        "MANIFEST": '<link rel="manifest" href="manifest.webmanifest">',
+        "MANIFEST": '<link rel="manifest" href="manifest.webmanifest">\n'
+                    '<link rel="apple-touch-icon" href="icon-180.png">',
         "STYLE": "\n".join('<link rel="stylesheet" href="%s%s">' % (n, v) for n in STYLES),
         "SCRIPTS": "\n".join('<script src="%s%s"%s></script>' %
                              (n, v, ' data-module="kernflug.js' + v + '"' if n == "page.js" else "") for n in SCRIPTS),

@@ -70,6 +70,7 @@ globalThis.Module = (function () {
     document.title = lookUp(document.title);
     translateElement(stage);
     translateElement(byId("bar"));
+    translateElement(byId("textview"));
     var up = byId("upload-slot");
     for (var i = 0; i < up.options.length; ++i) up.options[i].textContent = tr("Datei %s", [up.options[i].value]);
   }

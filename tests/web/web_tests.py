@@ -17,7 +17,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
-from webtest import WEB_DIR, Server, WebTest, headless_run, headless_shots
+from webtest import HEADLESS, WEB_DIR, Server, WebTest, headless_run, headless_shots
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 START, INFO, DATEI, BEENDEN, FAKTOREN = (43, 15), (43, 75), (43, 105), (123, 105), (43, 45)
@@ -42,6 +42,24 @@ class FirstScreen(WebTest):
         self.assert_screen(shots["first"], "first screen")
         self.click(*START)
         self.assert_screen(shots["line"], "default line")
+
+
+    def test_installable_with_the_icon_makers_pictures(self):
+        """The manifest's PNG icons and the apple-touch-icon are what
+        tools/make_icon.cpp draws, and the page names them."""
+        self.open_page()
+        manifest = json.loads((WEB_DIR / "manifest.webmanifest").read_text(encoding="utf-8"))
+        pngs = {i["sizes"]: i["src"] for i in manifest["icons"] if i["type"] == "image/png"}
+        self.assertEqual(pngs, {"192x192": "icon-192.png", "512x512": "icon-512.png"})
+        touch = self.driver.execute_script(
+            "var l = document.querySelector('link[rel=apple-touch-icon]'); return l && l.getAttribute('href')")
+        self.assertEqual(touch, "icon-180.png")
+        make_icon = pathlib.Path(HEADLESS).parent / "make_icon"
+        drawn = pathlib.Path(tempfile.mkdtemp(prefix="kf-web-icons-"))
+        for size in (180, 192, 512):
+            subprocess.run([str(make_icon), str(size), str(drawn / "icon.png")], check=True)
+            self.assertEqual((WEB_DIR / ("icon-%d.png" % size)).read_bytes(), (drawn / "icon.png").read_bytes(),
+                             "icon-%d.png is not make_icon's: redraw it with make_icon %d" % (size, size))
 
 
 class Language(WebTest):
@@ -70,6 +88,7 @@ class Language(WebTest):
              "de": ["Bildschirm von Kernflug", "Ausgangswerte", "Befehle", "Tastatur", "Gesicherte Datei",
                     "Datei vom Computer", "Vollbild (F11)"]}
     UPLOAD_SLOT = {"en": "File 3 (empty)", "de": "Datei 3 (unbenutzt)"}
+    TEXT_VIEW = {"en": ["Initial values", "Messages, newest first"], "de": ["Ausgangswerte", "Meldungen, die neueste zuerst"]}
 
     def assert_page_in(self, language):
         self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), language)
@@ -82,6 +101,9 @@ class Language(WebTest):
         for name in self.NAMES[language]:
             self.assertIn(name, names)
         self.assertIn(self.UPLOAD_SLOT[language], self.driver.find_element(By.ID, "upload-slot").text)
+        self.assertEqual(self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#textview .textview-heading'), function (h) {"
+            "  return h.textContent; }).filter(String)"), self.TEXT_VIEW[language], "the text view's headings")
         self.assertEqual(self.driver.execute_script("return Module.kfTest.untranslated()"), [],
                          "texts of the page without a translation")
         # The legal texts stay German in a page of any language.
@@ -125,19 +147,24 @@ class Language(WebTest):
         sys.path.insert(0, str(ROOT / "backends" / "web"))
         from make_pages import po_entries
         english = po_entries(ROOT / "po" / "web" / "en.po")
-        code = (ROOT / "backends" / "web" / "page.js").read_text(encoding="utf-8")
+        code = "".join((ROOT / "backends" / "web" / n).read_text(encoding="utf-8") for n in ("page.js", "a11y_mirror.js"))
         literal = r'"(?:[^"\\]|\\.)*"'
         keys = [json.loads("[" + re.sub(r'"\s*\+\s*"', "", m) + "]")[0]
-                for m in re.findall(r"\btr\(\s*(" + literal + r"(?:\s*\+\s*" + literal + r")*)", code)]
+                for m in re.findall(r"\bt[r]?\(\s*(" + literal + r"(?:\s*\+\s*" + literal + r")*)", code)]
+        self.assertIn("Jetzt: %s.", keys, "the mirror's sentences found in a11y_mirror.js")
+        # Every language the page has, not only English.
+        for po in sorted((ROOT / "po" / "web").glob("*.po")):
+            self.assertEqual([k for k in keys if k not in po_entries(po)], [], "messages without a translation in " + po.name)
         for found in ("Bitte zuerst eine Datei wählen.", "Datei %s (unbenutzt)", "keine Antwort"):
             self.assertIn(found, keys, "the page's messages found in page.js")
         self.assertTrue(any(k.startswith("Kernflug findet") and k.endswith("den Treiber enthält.") for k in keys),
                         "a message written over several lines found whole")
         self.assertEqual([k for k in keys if k not in english], [], "messages without English in po/web/en.po")
         if shutil.which("msgfmt"):
-            check = subprocess.run(["msgfmt", "--check", "--output-file=/dev/null", str(ROOT / "po" / "web" / "en.po")],
-                                   capture_output=True, text=True)
-            self.assertEqual(check.returncode, 0, check.stderr)
+            for po in sorted((ROOT / "po" / "web").glob("*.po")):
+                check = subprocess.run(["msgfmt", "--check", "--output-file=/dev/null", str(po)],
+                                       capture_output=True, text=True)
+                self.assertEqual(check.returncode, 0, check.stderr)
         self.assertEqual(notice.text, english["Dieser Browser kann kein WebAssembly ausführen. Kernflug braucht "
                                               "einen aktuellen Browser (Firefox, Chrome, Edge oder Safari)."])
 
