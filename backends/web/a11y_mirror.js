@@ -30,13 +30,15 @@ export const kfMirror = (function () {
   function speak() {}
 
   var current = null;      // the last description
-  // By a dialog's text: the title it was first said with. A dialog the
-  // program draws again after a pick is titled by the button last pressed
-  // ("p (Maus)"), but it is the one that was open ("Faktoren").
+  // By title: what a dialog said when it opened last. A dialog the program
+  // draws again, with the same text, right after a pick is titled by the
+  // button last pressed ("p (Maus)"), but it is the one that was open
+  // ("Faktoren"): shownDialog keeps that one's title and text.
   var saidLast = {};
+  var shownDialog = null;  // {title, text} of the dialog open last
 
   function titleOf(d) {
-    return saidLast[dialogText(d)] || d.dialogTitle;
+    return shownDialog && shownDialog.text === dialogText(d) ? shownDialog.title : d.dialogTitle;
   }
   var previousDialog = null;  // the last description with a dialog's buttons
   var logged = [];          // what the text view's log shows, newest first
@@ -311,8 +313,21 @@ export const kfMirror = (function () {
     if (changed.length) announce(t("Jetzt: %s.", changed.join(", ")), false);
   }
 
+  // The control that had the focus stays a moment after the focus left
+  // it: a screen reader that finds the control it was on already gone
+  // takes the new focus silently (Orca: "Notify: False").
+  var RETIRED_MS = 1000;
+  function retire(el) {
+    el.tabIndex = -1;
+    el.removeAttribute("aria-describedby");
+    el.querySelectorAll("[id]").forEach(function (inner) { inner.removeAttribute("id"); });
+    el.removeAttribute("id");
+    setTimeout(function () { el.remove(); }, RETIRED_MS);
+  }
+
   function describe(d) {
     var hadFocus = focusInMirror();
+    var focusedBefore = layer.contains(document.activeElement) ? document.activeElement : null;
     var previous = current;
     if (d.buttons.length && d.dialogOpen) previousDialog = d;
     current = d;
@@ -320,6 +335,7 @@ export const kfMirror = (function () {
     follow();
     showStatus(d);
     showDialog(d);
+    if (d.dialogOpen) shownDialog = { title: titleOf(d), text: dialogText(d) };
     var shown = showButtons(d);
     var order = shown.order;
     var leaving = shown.leaving.concat([showField(d), showPick(d)].filter(Boolean), lingering);
@@ -328,9 +344,9 @@ export const kfMirror = (function () {
     try {
       if (opened) {
         // A dialog that comes back as it was is named, not read again.
-        var body = dialogText(d);
-        say(saidLast[body] ? titleOf(d) : dialogSpeech(d), false);
-        saidLast[body] = saidLast[body] || d.dialogTitle;
+        var title = titleOf(d), speech = dialogSpeech(d, title);
+        say(saidLast[title] === speech ? title : speech, false);
+        saidLast[title] = speech;
       } else if (previous && previous.dialogOpen) {
         feedback(previous, d);
       }
@@ -355,12 +371,23 @@ export const kfMirror = (function () {
       // field the program closed before it has buttons to offer again keeps
       // the focus, read-only, until then.
       leaving.forEach(function (el) {
-        if (!el.contains(document.activeElement)) { el.remove(); return; }
-        el.removeAttribute("id");
-        el.readOnly = true;
-        lingering.push(el);
+        if (el.contains(document.activeElement)) {
+          el.removeAttribute("id");
+          el.readOnly = true;
+          lingering.push(el);
+        } else if (focusedBefore && el.contains(focusedBefore)) {
+          retire(el);
+        } else {
+          el.remove();
+        }
       });
-      if (!d.dialogOpen && !dialogBox.contains(document.activeElement)) dialogBox.hidden = true;
+      if (!d.dialogOpen && !dialogBox.contains(document.activeElement)) {
+        if (focusedBefore && dialogBox.contains(focusedBefore)) {
+          setTimeout(function () { if (!current.dialogOpen) dialogBox.hidden = true; }, RETIRED_MS);
+        } else {
+          dialogBox.hidden = true;
+        }
+      }
     }
   }
 
@@ -399,7 +426,10 @@ export const kfMirror = (function () {
   }
 
   document.addEventListener("keydown", function (ev) {
-    if (ev.key !== "Escape" || !current || current.field.open || current.pick.open || !current.cancelButton) return;
+    // An Escape the field or the slider took is theirs, even when the
+    // program has already gone back to its dialog.
+    if (ev.key !== "Escape" || ev.defaultPrevented || !current || current.field.open || current.pick.open ||
+        !current.cancelButton) return;
     var target = ev.target;
     if (target && target !== document.body && !layer.contains(target)) return;
     ev.preventDefault();

@@ -535,7 +535,8 @@ class KeyboardLesson(A11yTest):
         self.wait_for(lambda: self.waiting_for() == -2, "the end")
         self.wait_for(lambda: self.driver.execute_script("return document.activeElement.id") == "restart",
                       "the focus on Neu starten")
-        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".mirror-button"), [])
+        self.wait_for(lambda: self.driver.find_elements(By.CSS_SELECTOR, ".mirror-button") == [],
+                      "nothing of the screen left to press")
 
 
 if __name__ == "__main__":

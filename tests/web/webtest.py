@@ -99,6 +99,16 @@ def describe_difference(actual, expected):
     return "%d pixels differ, within x %d..%d, y %d..%d" % (len(diffs), min(xs), max(xs), min(ys), max(ys))
 
 
+def wait_until(condition, what, timeout=30):
+    """Polls condition until it holds; fails the test after timeout seconds."""
+    end = time.time() + timeout
+    while time.time() < end:
+        if condition():
+            return
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
 class Server:
     def __init__(self, directory=None):
         directory = directory or WEB_DIR
@@ -206,12 +216,7 @@ class WebTest(unittest.TestCase):
         return base64.b64decode(b64)
 
     def wait_for(self, condition, what, timeout=30):
-        end = time.time() + timeout
-        while time.time() < end:
-            if condition():
-                return
-            time.sleep(0.05)
-        self.fail("timed out waiting for " + what)
+        wait_until(condition, what, timeout)
 
     def assert_screen(self, expected, what, timeout=30):
         """The canvas comes to show exactly `expected`."""
