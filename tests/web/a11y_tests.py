@@ -535,7 +535,7 @@ class KeyboardLesson(A11yTest):
         self.wait_for(lambda: self.waiting_for() == -2, "the end")
         self.wait_for(lambda: self.driver.execute_script("return document.activeElement.id") == "restart",
                       "the focus on Neu starten")
-        self.wait_for(lambda: self.driver.find_elements(By.CSS_SELECTOR, ".mirror-button") == [],
+        self.wait_for(lambda: self.driver.execute_script("return document.querySelectorAll('.mirror-button').length") == 0,
                       "nothing of the screen left to press")
 
 

@@ -17,7 +17,7 @@ from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from webtest import WEB_DIR, Server, WebTest, headless_run, headless_shots
+from webtest import ENGINE, WEB_DIR, Server, WebTest, headless_run, headless_shots
 from web_tests import DATEI, DELAY_FIELD, ERROR_OKAY, FAKTOREN, FAKTOREN_OKAY, LADEN, SICHERN, START, script, slot
 
 TOUCH = interaction.POINTER_TOUCH
@@ -65,7 +65,8 @@ class SharedStorage(ClassTest):
 
         self.open_page(url_a)
         a = self.driver.current_window_handle
-        self.driver.switch_to.new_window("tab")
+        # WebKitWebDriver opens windows, not tabs; the storage is shared alike.
+        self.driver.switch_to.new_window("window" if ENGINE == "webkit" else "tab")
         self.open_page(url_b)
         b = self.driver.current_window_handle
 

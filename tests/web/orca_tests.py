@@ -29,7 +29,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from webtest import Server, WEB_DIR, wait_until  # noqa: E402
+from webtest import Server, WEB_DIR, virtual_display, wait_until  # noqa: E402
 
 NEEDED = {"orca": "orca", "Xvfb": "xvfb", "openbox": "openbox", "/usr/libexec/at-spi-bus-launcher": "at-spi2-core",
           "chromium": "chromium", "chromedriver": "chromium-driver"}
@@ -62,12 +62,7 @@ class Desktop:
             raise RuntimeError("install the Debian packages " + " ".join(sorted(set(missing))))
         self.folder = pathlib.Path(tempfile.mkdtemp(prefix="kf-orca-"))
         self.processes = []
-        read, write = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                   pass_fds=(write,))
-        os.close(write)
-        with os.fdopen(read) as number:
-            os.environ["DISPLAY"] = ":" + number.readline().strip()
+        self.processes.append(virtual_display("1280x800x24"))
         # Chromium and GTK put their accessibility on the bus only when asked.
         os.environ["ACCESSIBILITY_ENABLED"] = "1"
         os.environ["GTK_MODULES"] = "gail:atk-bridge"
