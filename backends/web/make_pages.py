@@ -201,9 +201,12 @@ def main():
         stamp.update(pathlib.Path(path).read_bytes())
     v = "?v=" + stamp.hexdigest()[:12]
     page = fill(template, {
-        "CSP": "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
-               "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; "
-               "base-uri 'none'; form-action 'none'",
+        # The manifest is allowed through default-src 'self' rather than
+        # manifest-src, which WebKit does not know and reports as an error;
+        # every other kind of content is named and 'none'.
+        "CSP": "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+               "img-src 'self'; connect-src 'self'; worker-src 'self'; font-src 'none'; media-src 'none'; "
+               "object-src 'none'; frame-src 'none'; child-src 'none'; base-uri 'none'; form-action 'none'",
         "ICON": "icon.svg",
         "MANIFEST": '<link rel="manifest" href="manifest.webmanifest">\n'
                     '<link rel="apple-touch-icon" href="icon-180.png">',

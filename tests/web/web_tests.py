@@ -17,7 +17,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
-from webtest import HEADLESS, WEB_DIR, Server, WebTest, headless_run, headless_shots
+from webtest import HEADLESS, WEB_DIR, Server, WebTest, headless_run, headless_shots, virtual_display
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 START, INFO, DATEI, BEENDEN, FAKTOREN = (43, 15), (43, 75), (43, 105), (123, 105), (43, 45)
@@ -397,6 +397,28 @@ class KeepingSlots(WebTest):
         self.save(1)
         self.assertIsNotNone(self.stored_bytes("Kernflug.001"))
         self.assertFalse(self.driver.find_element(By.ID, "keep-state").is_displayed())
+
+
+class WebKitConsole(unittest.TestCase):
+    """WebKit's console, which WebKitWebDriver does not report: the page in
+    MiniBrowser with its console written out, through the first
+    picture, without an error (a CSP directive WebKit does not know, like
+    manifest-src, is one)."""
+
+    def test_no_error_on_webkits_console(self):
+        browser = sorted(pathlib.Path("/usr/lib").glob("*/webkit2gtk-4.*/MiniBrowser"))
+        self.assertTrue(browser, "no MiniBrowser: install webkit2gtk-driver")
+        server, display = Server(), virtual_display()
+        try:
+            run = subprocess.run(["timeout", "12", str(browser[-1]), "--enable-write-console-messages-to-stdout=true",
+                                  server.url], capture_output=True, text=True)
+        finally:
+            server.stop()
+            display.kill()
+            display.wait()
+        self.assertEqual(run.returncode, 124, "MiniBrowser ended early: " + run.stderr[-500:])
+        console = (run.stdout + run.stderr).splitlines()
+        self.assertEqual([l for l in console if l.startswith("CONSOLE") and "ERROR" in l], [])
 
 
 class ChosenLanguage(WebTest):
