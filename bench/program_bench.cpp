@@ -27,24 +27,20 @@ namespace fs = std::filesystem;
 
 using Clock = std::chrono::steady_clock;
 
-// Screen positions of the buttons the scripts click.
-constexpr const char* clickStart = "click 43 15\n";
-constexpr const char* clickView = "click 123 15\n";
-constexpr const char* clickFactors = "click 43 45\n";
-constexpr const char* clickParticle = "click 123 45\n";
-constexpr const char* clickFile = "click 43 105\n";
+// The menu buttons the scripts click.
+constexpr const char* clickStart = "klick Start\n";
+constexpr const char* clickView = "klick Ansicht\n";
+constexpr const char* clickFactors = "klick Faktoren\n";
+constexpr const char* clickParticle = "klick Partikel\n";
+constexpr const char* clickFile = "klick Datei\n";
 
 // Electron, copper, vx 18, p 105: the slow electron of the integrator
 // benchmarks.
 std::string slowElectronSetup() {
-    return std::string(clickParticle) +
-           "click 215 118\n"    // Elektron
-           "click 215 204\n"    // Kupfer
-           "click 217 340\n" +  // Okay
-           clickFactors +
-           "click 215 90\ntype 18\nkey Enter\n"    // vx
-           "click 215 164\ntype 105\nkey Enter\n"  // p (Zahl)
-           "click 334 292\n";                      // Okay
+    return std::string(clickParticle) + "klick Elektron\nklick Kupfer\nklick Okay\n" + clickFactors +
+           "klick vx\ntype 18\nkey Enter\n"
+           "klick \"p (Zahl)\"\ntype 105\nkey Enter\n"
+           "klick Okay\n";
 }
 
 // A `pointer` line is printed when the program next waits for input after
@@ -54,11 +50,11 @@ std::string sessionScript() {
     std::string s = "pointer\n" + slowElectronSetup() + "pointer\n";
     for (int i = 0; i < sessionLines; ++i) s += clickStart;
     s += "pointer\n";
-    s += std::string(clickView) + "click 292 99\nclick 215 148\n";  // schräg, Okay
+    s += std::string(clickView) + "klick schräg\nklick Okay\n";
     s += "pointer\n";
-    s += std::string(clickFile) + "click 326 90\nclick 215 93\n";  // Sichern, slot 1
+    s += std::string(clickFile) + "klick Sichern\nklick \"Datei 1\"\n";
     s += "pointer\n";
-    s += std::string(clickFile) + "click 215 90\nclick 215 93\n";  // Laden, slot 1
+    s += std::string(clickFile) + "klick Laden\nklick \"Datei 1\"\n";
     s += "pointer\n";
     return s;
 }
@@ -66,8 +62,8 @@ constexpr int sessionMarkers = 6;
 
 std::string pacingScript() {
     return std::string("pointer\n") + clickFactors +
-           "click 215 140\ntype 1\nkey Enter\n"  // delay 1
-           "click 334 292\n"                     // Okay
+           "klick delay\ntype 1\nkey Enter\n"
+           "klick Okay\n"
            "pointer\n" +
            clickStart + "pointer\n";
 }

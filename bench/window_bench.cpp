@@ -22,6 +22,7 @@
 
 #include "bench/bench_lines.h"
 #include "bench/integrator_bench.h"
+#include "core/layout.h"
 #include "platform/window_geometry.h"
 
 extern char** environ;
@@ -261,6 +262,15 @@ public:
         hand({"click", "1"});
         waitUntilSettled();
     }
+    // To the middle of a button of the layout table.
+    void moveTo(const layout::DialogLayout& screen, std::string_view german) {
+        const layout::Rect& r = screen.find(german)->rect;
+        moveTo(r.centreX(), r.centreY());
+    }
+    void click(const layout::DialogLayout& screen, std::string_view german) {
+        const layout::Rect& r = screen.find(german)->rect;
+        click(r.centreX(), r.centreY());
+    }
     void moveTo(int x, int y) {
         const window::Point at = window::pixelCentre(window::pictureRect(screenW, screenH), x, y);
         hand({"mousemove", std::to_string(at.x), std::to_string(at.y)});
@@ -359,12 +369,12 @@ WindowFigures measureWindowPacing(int runs, std::string cpus, std::string progra
         Desktop desktop(cpus, dir);
         desktop.startProgram(program);
         // "Faktoren", the delay field, 5, Enter, "Okay".
-        desktop.click(43, 45);
-        desktop.click(215, 140);
+        desktop.click(layout::menu, "Faktoren");
+        desktop.click(layout::parameters, "delay");
         desktop.type(std::to_string(delay));
         desktop.type("Return");
-        desktop.click(334, 292);
-        desktop.moveTo(43, 15);  // "Start"
+        desktop.click(layout::parameters, "Okay");
+        desktop.moveTo(layout::menu, "Start");
         for (int i = 0; i < runs; ++i) {
             const long ticksBefore = cpuTicks(desktop.programPid()) + cpuTicks(desktop.serverPid());
             const std::size_t framesBefore = desktop.frames().first;

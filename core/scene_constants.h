@@ -51,7 +51,14 @@ struct NucleusData {
     std::uint8_t z;
     const char* name;  // the German name, the catalogue's key
     std::uint16_t colour;
-    std::uint16_t radius;
+    std::uint16_t radius;  // drawn, in pixels
+    // The atom's radius in fm, for Thomson's atom in the evaluation tool:
+    // half the distance of neighbouring atoms in the metal (all five are
+    // face-centred cubic). C. Kittel, Introduction to Solid State Physics,
+    // 8th ed., chapter 1, the nearest-neighbour distances of the elements: Cu 2.56, Ag 2.89, Pt 2.77, Au 2.88,
+    // Pb 3.50 angstrom; the same follows from the metal's density and
+    // molar mass (tools/auswertung/tests/thomson_test.cpp).
+    double atomRadiusFm;
 };
 
 // nucleusTable[1..], lightest first. The particle dialog has a row of
@@ -62,10 +69,10 @@ struct NucleusData {
 #include KF_NUCLEUS_TABLE
 #else
 inline constexpr NucleusData nucleusData[] = {
-    {29, "Kupfer", 6, 6},
-    {47, "Silber", 8, 9},
-    {78, "Platin", 12, 15},
-    {79, "Gold", 14, 16},
+    {29, "Kupfer", 6, 6, 128'000.0},
+    {47, "Silber", 8, 9, 144'500.0},
+    {78, "Platin", 12, 15, 138'500.0},
+    {79, "Gold", 14, 16, 144'000.0},
 };
 #endif
 
@@ -75,5 +82,12 @@ inline constexpr std::uint8_t defaultZ = 79;
 
 inline constexpr int particleCount = static_cast<int>(std::size(particleData));
 inline constexpr int nucleusCount = static_cast<int>(std::size(nucleusData));
+
+// The table's row for an atomic number, or none.
+constexpr const NucleusData* nucleusDataForZ(int z) {
+    for (const NucleusData& n : nucleusData)
+        if (n.z == z) return &n;
+    return nullptr;
+}
 
 }  // namespace kf

@@ -49,7 +49,7 @@ void setDefaultState(SimulationState& state) {
     state = SimulationState{};
     setView(state, Perspective::top);
     state.particle = particleTable(particleIndexOf({defaultCharge, {}, 0.0}));
-    state.nucleus = *nucleusForZ(defaultZ);
+    state.nucleus = defaultNucleus();
     state.vx = 50.0;
     state.timeScale = 1.0;
     state.p = 25.0;
@@ -121,6 +121,13 @@ int nucleusIndexOf(const NucleusType& nucleus) {
     for (int i = 1; i <= nucleusCount; ++i)
         if (nucleusTable(i).colour == nucleus.colour && nucleusTable(i).radius == nucleus.radius) return i;
     return nucleusCount;
+}
+
+const NucleusType& defaultNucleus() { return nucleusTable(defaultNucleusIndex()); }
+
+int defaultNucleusIndex() {
+    static const int index = nucleusIndexOf({defaultZ, {}, 0, 0});
+    return index;
 }
 
 std::optional<NucleusType> nucleusForZ(int z) {

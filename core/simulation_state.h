@@ -90,6 +90,11 @@ const NucleusType& nucleusTable(int index);
 int particleIndexOf(const ParticleType& particle);
 int nucleusIndexOf(const NucleusType& nucleus);
 
+// The nucleus start-up chooses (gold), and its index in the table: what a
+// list of the nuclei offers first.
+const NucleusType& defaultNucleus();
+int defaultNucleusIndex();
+
 void setDefaultState(SimulationState& state);
 
 enum class Perspective { top, oblique };

@@ -1,10 +1,12 @@
 #include "core/texts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <unordered_map>
 
 #include "core/app.h"
+#include "core/scene_constants.h"
 
 namespace kf {
 
@@ -14,7 +16,7 @@ namespace {
 // 8 characters, a dialog's body what lies between its frame at the row's
 // anchor, a panel's line what lies before the next item. The console is
 // 80 columns wide. What only a screen reader hears is offScreen.
-constexpr CatalogueEntry entries[] = {
+constexpr CatalogueEntry fixedEntries[] = {
     // Menu buttons and the dialogs' buttons.
     {"Start", 8},
     {"Ansicht", 8},
@@ -46,10 +48,6 @@ constexpr CatalogueEntry entries[] = {
 
     // Names from the tables: the status panel, the dialogs' captions.
     {"α-Teilchen", 10},
-    {"Kupfer", 8},
-    {"Silber", 8},
-    {"Platin", 8},
-    {"Gold", 8},
     {"oben", 9},
     {"schräg", 9},
 
@@ -203,6 +201,17 @@ constexpr CatalogueEntry entries[] = {
     {"Fehler beim Laden: Datei %s konnte nicht ganz gelesen werden.", offScreen},
 };
 
+// The nuclei's names come from their table (each on a button of the
+// particle dialog, 8 characters), so that a nucleus added there is a text
+// every translation must give.
+constexpr auto entries = [] {
+    std::array<CatalogueEntry, std::size(fixedEntries) + nucleusCount> all{};
+    std::size_t k = 0;
+    for (const CatalogueEntry& entry : fixedEntries) all[k++] = entry;
+    for (const NucleusData& nucleus : nucleusData) all[k++] = {nucleus.name, 8};
+    return all;
+}();
+
 Text fill(Text text, std::initializer_list<Text> values) {
     std::size_t at = 0;
     for (const Text& value : values) {
@@ -218,30 +227,48 @@ Text fill(Text text, std::initializer_list<Text> values) {
 // in the tables look up as they are.
 using Table = std::unordered_map<Text, Text>;
 
-Table makeTable(Language language) {
+Table makeTable(std::span<const Translation> translated) {
     Table table;
     for (const CatalogueEntry& entry : entries) table.emplace(cp437(entry.german), cp437(entry.german));
-    for (const Translation& t : translations(language)) {
+    for (const Translation& t : translated) {
         const auto found = table.find(cp437(t.german));
         if (found != table.end() && *t.foreign) found->second = cp437(t.foreign);
     }
     return table;
 }
 
+// Every language's table, made once: German's from the catalogue alone.
 const Table& tableOf(Language language) {
-    static const Table german = makeTable(Language::german);
-    static const Table english = makeTable(Language::english);
-    return language == Language::english ? english : german;
+    static const auto tables = [] {
+        std::unordered_map<std::string, Table> made;
+        made.emplace(Language::german.code, makeTable({}));
+        for (const Catalogue& c : translationCatalogues()) made.emplace(c.language, makeTable(c.texts));
+        return made;
+    }();
+    const auto found = tables.find(language.code);
+    return found == tables.end() ? tables.at(Language::german.code) : found->second;
 }
 
 }  // namespace
 
 std::span<const CatalogueEntry> textCatalogue() { return entries; }
 
+const Catalogue* catalogueOf(std::span<const Catalogue> catalogues, Language language) {
+    if (language == Language::german) return nullptr;
+    const auto found = std::find_if(catalogues.begin(), catalogues.end(),
+                                    [&](const Catalogue& c) { return language == Language{c.language}; });
+    return found == catalogues.end() ? nullptr : &*found;
+}
+
+std::span<const Translation> translations(Language language) {
+    const Catalogue* catalogue = catalogueOf(translationCatalogues(), language);
+    return catalogue ? catalogue->texts : std::span<const Translation>{};
+}
+
 const CatalogueEntry* catalogueEntry(std::string_view german) {
     const auto found = std::find_if(std::begin(entries), std::end(entries),
                                     [&](const CatalogueEntry& e) { return german == e.german; });
-    return found == std::end(entries) ? nullptr : found;
+    return found == std::end(entries) ? nullptr : &*found;
 }
 
 Text translateName(Language language, const Text& german) {
@@ -273,7 +300,8 @@ Text numberInSentence(Language language, double value, int decimals) {
         if (s.back() == '.') s.pop_back();
     }
     if (s == "-0") s = "0";
-    if (language == Language::german) std::replace(s.begin(), s.end(), '.', ',');
+    const Catalogue* catalogue = catalogueOf(translationCatalogues(), language);
+    std::replace(s.begin(), s.end(), '.', catalogue ? catalogue->decimal : ',');
     return s;
 }
 
@@ -289,23 +317,22 @@ Text textRow(const Text& text, int index) {
 
 namespace {
 
-// "en", "en_GB.UTF-8", "en@quot": the language part before the region.
-std::optional<Language> languageOfLocale(std::string_view locale) {
-    const std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
-    if (code == "en") return Language::english;
-    if (code == "de") return Language::german;
-    return std::nullopt;
+// "en", "en_GB.UTF-8", "en@quot": the language part before the region, if
+// it is German or has a catalogue.
+std::optional<Language> languageOfLocale(std::string_view locale, std::span<const Catalogue> spoken) {
+    return languageNamed(locale.substr(0, locale.find_first_of("_.@")), spoken);
 }
 
 }  // namespace
 
-std::optional<Language> languageNamed(std::string_view name) {
-    if (name == "en") return Language::english;
-    if (name == "de") return Language::german;
+std::optional<Language> languageNamed(std::string_view code, std::span<const Catalogue> spoken) {
+    if (code == Language::german.code) return Language::german;
+    for (const Catalogue& c : spoken)
+        if (code == c.language) return Language{c.language};
     return std::nullopt;
 }
 
-Language languageFromEnvironment(const char* (*get)(const char* name)) {
+Language languageFromEnvironment(const char* (*get)(const char* name), std::span<const Catalogue> spoken) {
     std::string_view locale;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = get(name);
@@ -319,12 +346,12 @@ Language languageFromEnvironment(const char* (*get)(const char* name)) {
         std::string_view rest = list;
         while (!rest.empty()) {
             const std::size_t colon = rest.find(':');
-            if (const auto language = languageOfLocale(rest.substr(0, colon))) return *language;
+            if (const auto language = languageOfLocale(rest.substr(0, colon), spoken)) return *language;
             if (colon == std::string_view::npos) break;
             rest.remove_prefix(colon + 1);
         }
     }
-    return languageOfLocale(locale).value_or(Language::german);
+    return languageOfLocale(locale, spoken).value_or(Language::german);
 }
 
 }  // namespace kf

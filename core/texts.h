@@ -20,7 +20,16 @@ namespace kf {
 
 struct App;
 
-enum class Language { german, english };
+// A language is its code (the name of its .po files, "en", "fr") and the
+// catalogues the build made from them; no code knows one by name but
+// German, the key, which needs no catalogue.
+struct Language {
+    const char* code = "de";
+
+    static const Language german;
+    bool operator==(const Language& other) const { return std::string_view(code) == other.code; }
+};
+inline constexpr Language Language::german{"de"};
 
 struct CatalogueEntry {
     const char* german;     // UTF-8, the key
@@ -42,7 +51,21 @@ struct Translation {
     const char* foreign;  // UTF-8
 };
 
-// The translations the build made from po/kernflug/<language>.po.
+// One language's translations of a domain, as the build made them from
+// po/<domain>/<code>.po: its code, its decimal separator (the header field
+// X-Decimal-Separator) and its texts.
+struct Catalogue {
+    const char* language;
+    char decimal;
+    std::span<const Translation> texts;
+};
+
+// The program's catalogues, one for each po/kernflug/<code>.po.
+std::span<const Catalogue> translationCatalogues();
+// The catalogue of `language` among `catalogues`; none for German, or for a
+// language without one.
+const Catalogue* catalogueOf(std::span<const Catalogue> catalogues, Language language);
+// The program's translations into `language`; none for German.
 std::span<const Translation> translations(Language language);
 
 // The text for a key (UTF-8), in code page 437.
@@ -54,8 +77,8 @@ Text tr(const App& app, std::string_view german, std::initializer_list<Text> val
 Text translateName(Language language, const Text& german);
 Text trName(const App& app, const Text& german);
 
-// A number in a sentence as the language writes it: German with a
-// decimal comma, English with a point. With `decimals` digits after it;
+// A number in a sentence as the language writes it, with its catalogue's
+// decimal separator (German a comma, English a point). With `decimals` digits after it;
 // more than one are digits at most, the zeros after the last one that
 // counts left off ("25", "-12,5", "106,8", "66,0").
 Text numberInSentence(Language language, double value, int decimals);
@@ -65,11 +88,14 @@ Text textRow(const Text& text, int index);
 
 // The language the environment asks for, as gettext reads it: LANGUAGE's
 // list ("fr:en:de") first, unless the locale is C or POSIX, then the first
-// of LC_ALL, LC_MESSAGES and LANG that is set. English for "en*", German for
-// "de*" and for anything without a translation. `get` is getenv or a
-// stand-in for it.
-Language languageFromEnvironment(const char* (*get)(const char* name));
-// The language of a name as --sprache takes it ("de", "en"), if there is one.
-std::optional<Language> languageNamed(std::string_view name);
+// of LC_ALL, LC_MESSAGES and LANG that is set. The first language asked for
+// that has a catalogue among `spoken` ("fr_CA.UTF-8" is "fr"), German for
+// "de*" and for anything without one. `get` is getenv or a stand-in for it.
+Language languageFromEnvironment(const char* (*get)(const char* name),
+                                 std::span<const Catalogue> spoken = translationCatalogues());
+// The language of a code as --sprache takes it ("de", "fr"), if it is
+// German or has a catalogue among `spoken`.
+std::optional<Language> languageNamed(std::string_view code,
+                                      std::span<const Catalogue> spoken = translationCatalogues());
 
 }  // namespace kf

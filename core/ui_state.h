@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/layout.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 
@@ -37,6 +38,8 @@ struct DialogState {
     PointerPosition outerSavedPointer;
     // Dialogs open now; the one background buffer allows no more than one.
     int openCount = 0;
+    // The buttons of the open dialog; none while the main menu is shown.
+    const layout::DialogLayout* shown = nullptr;
 };
 
 struct MouseState {

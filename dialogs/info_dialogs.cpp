@@ -12,16 +12,17 @@ namespace kf {
 namespace {
 
 // The common ending: one "Okay" centred under the text, and nothing but a
-// click on it closes the dialog. The centre column leaves out the shadow.
-void waitForOkay(App& app, int x1, int y1, int x2, int okayTop) {
+// click on it closes the dialog.
+void waitForOkay(App& app, const layout::DialogLayout& screen) {
     app.gfx.setTextJustify(leftText, topText);
-    const int c = midpoint(x1, x2 - 3);
-    defineButton(app, 9, tr(app, "Okay"), 0, c - 37, okayTop, c + 37, okayTop + 19);
-    drawButton(app, 9);
+    placeButtons(app, screen);
     mouseShow(app);
-    waitForButton(app, 9, 9);
-    closeDialog(app, x1, y1);
+    waitForButton(app, layout::okayButton, layout::okayButton);
+    closeDialog(app, screen);
 }
+
+// The texts' centre column leaves out the shadow.
+int textCentre(const layout::DialogLayout& screen) { return midpoint(screen.frame.x1, screen.frame.x2 - 3); }
 
 // One catalogue text, its rows at the given screen rows.
 void writeRows(App& app, int x, const char* text, std::initializer_list<int> rows) {
@@ -33,9 +34,8 @@ void writeRows(App& app, int x, const char* text, std::initializer_list<int> row
 }  // namespace
 
 void showInfoDialog(App& app) {
-    constexpr int x1 = 302, y1 = 105, x2 = 502, y2 = 355;
-    openDialog(app, x1, y1, x2, y2);
-    const int c = midpoint(x1, x2 - 3);
+    openDialog(app, layout::info);
+    const int c = textCentre(layout::info);
     writeRows(app, c, "Facharbeit im\nLEISTUNGSKURS PHYSIK", {131, 143});
     writeRows(app, c,
               "Thema: \"Simulation der\nBewegung von α-Teilchen\nbzw. Elektronen im\nelektrischen Feld eines\n"
@@ -44,14 +44,13 @@ void showInfoDialog(App& app) {
     writeRows(app, c, "Programmiert von\ndem Kernflug-Team", {235, 255});
     writeRows(app, c, "Freie Software für\nden Physikunterricht", {275, 295});
     writeRows(app, c, "Version 1.0", {311});
-    waitForOkay(app, x1, y1, x2, 328);
+    waitForOkay(app, layout::info);
 }
 
 void showHelpDialog(App& app) {
-    constexpr int x1 = 250, y1 = 30, x2 = 568, y2 = 425;
     Surface& g = app.gfx;
-    openDialog(app, x1, y1, x2, y2);
-    const int c = midpoint(x1, x2 - 3);
+    openDialog(app, layout::help);
+    const int c = textCentre(layout::help);
     // The underscores lie one row below the title and underline it.
     const Text title = tr(app, "Zur Benutzung des Programms KERNFLUG");
     g.outTextXY(c, 54, title);
@@ -79,16 +78,15 @@ void showHelpDialog(App& app) {
 
     g.setTextJustify(centreText, topText);
     writeRows(app, c, "Viel Spaß noch beim \"Simulieren\"!", {384});
-    waitForOkay(app, x1, y1, x2, 398);
+    waitForOkay(app, layout::help);
 }
 
 void showNotice(App& app) {
-    constexpr int x1 = 170, y1 = 40, x2 = 420, y2 = 134;
-    openDialog(app, x1, y1, x2, y2);
-    const int c = midpoint(x1, x2 - 3);
+    openDialog(app, layout::notice);
+    const int c = textCentre(layout::notice);
     writeRows(app, c, "!Achtung!", {66});
     writeRows(app, c, "Diese Option steht jetzt\nleider nicht zur Verfügung!", {80, 94});
-    waitForOkay(app, x1, y1, x2, 107);
+    waitForOkay(app, layout::notice);
 }
 
 }  // namespace kf

@@ -43,9 +43,12 @@ constexpr int maxDelay = physics::maxDelay;
 // A text that is no number counts as 0 where the limits refuse 0 anyway.
 double valueOf(const Text& text) { return numberFromText(text).value_or(0.0); }
 
+const layout::DialogLayout& screen = layout::parameters;
+using namespace layout::parameterButton;
+
 void buildDialog(App& app) {
     Surface& g = app.gfx;
-    openDialog(app, 170, 20, 498, 310);
+    openDialog(app, screen);
 
     const int x = midpoint(170, 495);
     const Text choose = tr(app, "Bitte auswählen und neuen Wert einge-\nben, aber folgende Grenzwerte beachten:");
@@ -59,14 +62,7 @@ void buildDialog(App& app) {
     g.outTextXY(x, 252, textRow(confirm, 0));
     g.outTextXY(x, 266, textRow(confirm, 1));
 
-    const int okayX = midpoint(170, 498);
-    defineButton(app, 10, tr(app, "Okay"), 0, okayX - 37, 283, okayX + 37, 302);
-    defineButton(app, 11, tr(app, "vx"), 0, 178, 80, 252, 99);
-    defineButton(app, 12, tr(app, "Ekin"), 0, 178, 105, 252, 124);
-    defineButton(app, 13, tr(app, "delay"), 0, 178, 130, 252, 149);
-    defineButton(app, 14, tr(app, "p (Zahl)"), 0, 178, 155, 252, 174);
-    defineButton(app, 15, tr(app, "p (Maus)"), 0, 178, 180, 252, 199);
-    for (int id = 10; id <= 15; ++id) drawButton(app, id);
+    placeButtons(app, screen);
 
     g.setTextJustify(centreText, vCentreText);
     const int limitX = midpoint(260, 495);
@@ -131,7 +127,7 @@ void editP(App& app) {
 void pickPWithMouse(App& app) {
     SimulationState& s = app.sim;
     Surface& g = app.gfx;
-    closeDialog(app, 170, 20);
+    closeDialog(app, screen);
     mouseSetXRange(app, panelRight + 5, static_cast<std::uint16_t>(app.maxX - 8));
     mouseSetYRange(app, static_cast<std::uint16_t>(app.maxY - 10), static_cast<std::uint16_t>(app.maxY - 10));
     const int n = roundHalfEven(s.p);
@@ -176,22 +172,22 @@ void pickPWithMouse(App& app) {
 void showParameterDialog(App& app) {
     buildDialog(app);
     for (;;) {
-        waitForButton(app, 10, 15);
+        waitForButton(app, screen.firstId(), screen.lastId());
         switch (app.selectedButton) {
-            case 10:
+            case okay:
                 mouseHide(app);
                 app.dialog.savedPointer = app.dialog.outerSavedPointer;
-                closeDialog(app, 170, 20);
+                closeDialog(app, screen);
                 mouseShow(app);
                 return;
-            case 11: editVx(app); break;
-            case 12: editEkin(app); break;
-            case 13: editDelay(app); break;
-            case 14: editP(app); break;
-            case 15:
+            case vx: editVx(app); break;
+            case ekin: editEkin(app); break;
+            case delay: editDelay(app); break;
+            case pNumber: editP(app); break;
+            case pMouse:
                 mouseHide(app);
                 if (!isTopView(app.sim)) {
-                    closeDialog(app, 170, 20);
+                    closeDialog(app, screen);
                     mouseShow(app);
                     showNotice(app);
                 } else {

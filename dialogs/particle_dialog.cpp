@@ -14,12 +14,10 @@ namespace kf {
 
 namespace {
 
-constexpr int left = 170, top = 40, right = 420, bottom = 358;
-constexpr int okay = 9, cancel = 10, electron = 11, alpha = 12;
-// The nuclei's buttons, 13 on, one for each entry of the table in its order.
-constexpr int firstNucleus = 13;
-constexpr int lastNucleus = firstNucleus + nucleusCount - 1;
-int nucleusButtonTop(int index) { return 195 + 25 * (index - 1); }
+const layout::DialogLayout& screen = layout::particle;
+using namespace layout::particleButton;
+constexpr int lastNucleus = layout::lastNucleusButton;
+const layout::Rect& rectOf(int id) { return screen.button(id).rect; }
 
 // The chosen names start behind their captions at x 182 (at 318 behind the
 // German 17 characters).
@@ -38,29 +36,22 @@ Text chargeText(const ParticleType& particle) {
 void buildDialog(App& app) {
     Surface& g = app.gfx;
     const SimulationState& s = app.sim;
-    openDialog(app, left, top, right, bottom);
+    openDialog(app, screen);
 
-    const int x = midpoint(left, right - 3);
+    const int x = midpoint(screen.frame.x1, screen.frame.x2 - 3);
     g.outTextXY(x, 66, tr(app, "Bitte wählen Sie:"));
     const Text warning = tr(app, "(Mit \"OKAY\" gehen alte Linien\nund Zeichnungen verloren!)");
     g.outTextXY(x, 80, textRow(warning, 0));
     g.outTextXY(x, 92, textRow(warning, 1));
 
-    defineButton(app, okay, tr(app, "Okay"), 0, 180, 331, 254, 350);
-    defineButton(app, cancel, tr(app, "Abbruch"), 0, 333, 331, 407, 350);
-    defineButton(app, electron, tr(app, "Elektron"), 0, 178, 109, 252, 128);
-    defineButton(app, alpha, tr(app, "α-Teil."), 0, 178, 134, 252, 153);
-    for (int i = 1; i <= nucleusCount; ++i) {
-        const int y1 = nucleusButtonTop(i);
-        defineButton(app, firstNucleus + i - 1, trName(app, nucleusTable(i).name), 0, 178, y1, 252, y1 + 19);
-    }
-    for (int id = okay; id <= lastNucleus; ++id) drawButton(app, id);
+    placeButtons(app, screen);
 
     // The charges and atomic numbers stand beside their buttons, on the
     // buttons' middle rows.
     g.setTextJustify(leftText, vCentreText);
-    g.outTextXY(258, midpoint(128, 109), tr(app, "Ladung in e: ") + chargeText(particleTable(1)));
-    g.outTextXY(258, midpoint(153, 134), tr(app, "Ladung in e: ") + chargeText(particleTable(2)));
+    const auto middleRow = [](const layout::Rect& r) { return midpoint(r.y2, r.y1); };
+    g.outTextXY(258, middleRow(rectOf(electron)), tr(app, "Ladung in e: ") + chargeText(particleTable(1)));
+    g.outTextXY(258, middleRow(rectOf(alpha)), tr(app, "Ladung in e: ") + chargeText(particleTable(2)));
 
     g.setTextJustify(leftText, topText);
     g.outTextXY(captionX, 159, tr(app, "urspr. Teilchen: ") + trName(app, s.particle.name));
@@ -69,8 +60,8 @@ void buildDialog(App& app) {
 
     g.setTextJustify(leftText, vCentreText);
     for (int i = 1; i <= nucleusCount; ++i) {
-        const int y1 = nucleusButtonTop(i);
-        g.outTextXY(258, midpoint(y1 + 19, y1), tr(app, "Ordnungszahl:") + std::to_string(nucleusTable(i).z));
+        const int row = middleRow(rectOf(firstNucleus + i - 1));
+        g.outTextXY(258, row, tr(app, "Ordnungszahl:") + std::to_string(nucleusTable(i).z));
     }
 
     g.setTextJustify(leftText, topText);
@@ -108,7 +99,7 @@ void showParticleDialog(App& app) {
     int nucleus = nucleusIndexOf(s.nucleus);
 
     for (;;) {
-        waitForButton(app, okay, lastNucleus);
+        waitForButton(app, screen.firstId(), screen.lastId());
         const int id = app.selectedButton;
         if (id == electron || id == alpha) {
             const int chosen = id == electron ? 1 : 2;
@@ -120,14 +111,14 @@ void showParticleDialog(App& app) {
             nucleus = chosen;
         } else if (id == okay) {
             takeOver(app, particle, nucleus);
-            closeDialog(app, left, top);
+            closeDialog(app, screen);
             clearDrawingArea(app);
             drawScene(app);
             drawStartMarker(app, s.p, s.p);
             drawStatusPanel(app);
             return;
         } else if (id == cancel) {
-            closeDialog(app, left, top);
+            closeDialog(app, screen);
             return;
         }
     }

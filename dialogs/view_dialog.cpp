@@ -12,8 +12,8 @@ namespace kf {
 
 namespace {
 
-constexpr int left = 170, top = 40, right = 340, bottom = 166;
-constexpr int okay = 9, cancel = 10, fromAbove = 11, oblique = 12;
+const layout::DialogLayout& screen = layout::view;
+using namespace layout::viewButton;
 
 // The chosen name starts behind the caption at x 182 (at 246 behind the
 // German 8 characters).
@@ -22,18 +22,14 @@ int nameX(const App& app) { return captionX + 8 * static_cast<int>(tr(app, "jetz
 
 void buildDialog(App& app) {
     Surface& g = app.gfx;
-    openDialog(app, left, top, right, bottom);
+    openDialog(app, screen);
 
-    const int x = midpoint(left, right - 3);
+    const int x = midpoint(screen.frame.x1, screen.frame.x2 - 3);
     const Text choose = tr(app, "Bitte wählen Sie\neine Perspektive:");
     g.outTextXY(x, 66, textRow(choose, 0));
     g.outTextXY(x, 78, textRow(choose, 1));
 
-    defineButton(app, okay, tr(app, "Okay"), 0, 178, 139, 252, 158);
-    defineButton(app, cancel, tr(app, "Abbruch"), 0, 255, 139, 329, 158);
-    defineButton(app, fromAbove, tr(app, "von oben"), 0, 178, 90, 252, 109);
-    defineButton(app, oblique, tr(app, "schräg"), 0, 255, 90, 329, 109);
-    for (int id = okay; id <= oblique; ++id) drawButton(app, id);
+    placeButtons(app, screen);
 
     g.outTextXY(captionX, 114, tr(app, "vorher: ") + trName(app, app.sim.viewName));
     g.outTextXY(captionX, nameRow, tr(app, "jetzt : ") + trName(app, app.sim.viewName));
@@ -69,7 +65,7 @@ void showViewDialog(App& app) {
     mouseShow(app);
 
     for (;;) {
-        waitForButton(app, okay, oblique);
+        waitForButton(app, screen.firstId(), screen.lastId());
         switch (app.selectedButton) {
             case fromAbove:
             case oblique: {
@@ -82,10 +78,10 @@ void showViewDialog(App& app) {
                 g.outTextXY(nameX(app), nameRow, trName(app, viewName(chosen)));
                 break;
             }
-            case cancel: closeDialog(app, left, top); return;
+            case cancel: closeDialog(app, screen); return;
             case okay:
                 setView(s, chosen);
-                closeDialog(app, left, top);
+                closeDialog(app, screen);
                 clearDrawingArea(app);
                 drawScene(app);
                 replayStoredLines(app);

@@ -21,7 +21,7 @@ namespace {
 // button.
 void showFileError(App& app, const char* headline, const char* message) {
     Surface& g = app.gfx;
-    openDialog(app, 170, 40, 374, 134);
+    openDialog(app, layout::fileError);
     const int x = midpoint(170, 371);
     const Text& label = app.buttons[app.selectedButton].label;
     const Text shown = tr(app, message, {label});
@@ -29,19 +29,18 @@ void showFileError(App& app, const char* headline, const char* message) {
     g.outTextXY(x, 80, textRow(shown, 0));
     g.outTextXY(x, 94, textRow(shown, 1));
     g.setTextJustify(leftText, topText);
-    defineButton(app, 9, tr(app, "Okay"), 0, 233, 107, 307, 126);
-    drawButton(app, 9);
+    placeButtons(app, layout::fileError);
     mouseShow(app);
-    waitForButton(app, 9, 9);
+    waitForButton(app, layout::okayButton, layout::okayButton);
     app.dialog.savedPointer = app.dialog.outerSavedPointer;
-    closeDialog(app, 170, 40);
+    closeDialog(app, layout::fileError);
 }
 
 }  // namespace
 
 void showFileDialog(App& app) {
     Surface& g = app.gfx;
-    openDialog(app, 170, 40, 374, 178);
+    openDialog(app, layout::file);
     const int x = midpoint(170, 371);
     // The question's rows stand above and below the buttons that finish it.
     const Text question = tr(app, "Wollen Sie eine Datei...\noder doch wieder zurück?");
@@ -50,41 +49,33 @@ void showFileDialog(App& app) {
     g.outTextXY(x, 107, textRow(question, 1));
     g.outTextXY(x, 121, textRow(warning, 0));
     g.outTextXY(x, 135, textRow(warning, 1));
-    const int m = midpoint(170, 374);
-    defineButton(app, 10, tr(app, "Zurück"), 0, m - 37, 151, m + 37, 170);
-    defineButton(app, 11, tr(app, "Laden"), 0, 178, 80, 252, 99);
-    defineButton(app, 12, tr(app, "Sichern"), 0, 289, 80, 363, 99);
-    for (int id = 10; id <= 12; ++id) drawButton(app, id);
+    placeButtons(app, layout::file);
     app.dialog.outerSavedPointer = app.dialog.savedPointer;
     mouseShow(app);
-    waitForButton(app, 10, 12);
+    waitForButton(app, layout::file.firstId(), layout::file.lastId());
     const int choice = app.selectedButton;
-    closeDialog(app, 170, 40);
-    if (choice == 11) showSlotChooser(app, SlotDirection::load);
-    if (choice == 12) showSlotChooser(app, SlotDirection::save);
+    closeDialog(app, layout::file);
+    if (choice == layout::fileButton::load) showSlotChooser(app, SlotDirection::load);
+    if (choice == layout::fileButton::save) showSlotChooser(app, SlotDirection::save);
 }
 
 void showSlotChooser(App& app, SlotDirection direction) {
     Surface& g = app.gfx;
-    openDialog(app, 170, 40, 420, 340);
+    static_assert(layout::slotRows == slotCount);
+    openDialog(app, layout::slots);
     g.outTextXY(midpoint(170, 417), 66, tr(app, "Wählen Sie eine Datei aus..."));
     for (int i = 1; i <= slotCount; ++i) {
         g.setTextJustify(centreText, topText);
         const bool used = fileExists(slotFileName(app.currentDirectory, i));
         g.outTextXY(midpoint(265, 417), 25 * i + 66, tr(app, used ? "Datei belegt" : "unbenutzt"));
     }
-    const int m = midpoint(170, 417);
-    defineButton(app, 9, tr(app, "Zurück"), 0, m - 37, 313, m + 37, 332);
-    for (int k = 1; k <= slotCount; ++k)
-        defineButton(app, 9 + k, tr(app, "Datei %s", {Text(1, static_cast<char>('0' + k))}), 0, 178, 25 * k + 59, 252,
-                     25 * k + 78);
-    for (int id = 9; id <= 18; ++id) drawButton(app, id);
+    placeButtons(app, layout::slots);
     app.dialog.savedPointer = app.dialog.outerSavedPointer;
     mouseShow(app);
-    waitForButton(app, 9, 18);
-    closeDialog(app, 170, 40);
-    if (app.selectedButton == 9) return;
-    const int slot = app.selectedButton - 9;
+    waitForButton(app, layout::slots.firstId(), layout::slots.lastId());
+    closeDialog(app, layout::slots);
+    if (app.selectedButton == layout::slotButton::back) return;
+    const int slot = app.selectedButton - layout::slotButton::back;
     if (direction == SlotDirection::save)
         saveSlot(app, slot);
     else

@@ -29,6 +29,14 @@ int headlessScriptOne(const std::uint8_t* data, std::size_t size) {
         KF_FUZZ_CHECK(command.line >= previousLine);
         previousLine = command.line;
         switch (command.kind) {
+            case headless::CommandKind::move:
+                // A label is looked up as it stands: never blank at an end, never still quoted.
+                if (!command.label.empty()) {
+                    KF_FUZZ_CHECK(command.label.front() != ' ' && command.label.back() != ' ');
+                    KF_FUZZ_CHECK(
+                        !(command.label.size() >= 2 && command.label.front() == '"' && command.label.back() == '"'));
+                }
+                break;
             case headless::CommandKind::down:
             case headless::CommandKind::up: KF_FUZZ_CHECK(command.button >= 0 && command.button <= 2); break;
             case headless::CommandKind::shot:

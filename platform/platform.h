@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/file_system.h"
@@ -70,11 +71,24 @@ public:
     const StateCheck& stateCheck() const { return stateCheck_; }
     void setStateCheck(StateCheck check) { stateCheck_ = std::move(check); }
 
+    // While the program runs, where the button a German label names stands
+    // on the screen shown now, for a backend that clicks by label (the
+    // headless runner's `klick`). Registered like the state check.
+    struct ButtonSpot {
+        bool found = false;
+        int x = 0, y = 0;
+        std::string shown;  // when not found: the screen shown and its buttons, for a message
+    };
+    using ButtonFinder = std::function<ButtonSpot(std::string_view germanLabel)>;
+    const ButtonFinder& buttonFinder() const { return buttonFinder_; }
+    void setButtonFinder(ButtonFinder finder) { buttonFinder_ = std::move(finder); }
+
 private:
     Surface surface_;
     MouseDriver mouse_;
     FileSystem* files_;
     StateCheck stateCheck_;
+    ButtonFinder buttonFinder_;
 };
 
 }  // namespace kf

@@ -11,6 +11,7 @@
 #include "files/file_dialogs.h"
 #include "platform/graph.h"
 #include "platform/program_exit.h"
+#include "shell/button_finder.h"
 #include "shell/graphics_startup.h"
 #include "shell/state_checks.h"
 #include "sim/line_announcement.h"
@@ -24,42 +25,28 @@ namespace kf {
 
 namespace {
 
-struct MenuButton {
-    const char* label;
-    int x1, y1, x2, y2;
-};
-
-const MenuButton menuButtons[8] = {
-    {"Start", 6, 6, 80, 25}, {"Ansicht", 86, 6, 160, 25}, {"Faktoren", 6, 36, 80, 55}, {"Partikel", 86, 36, 160, 55},
-    {"Info", 6, 66, 80, 85}, {"Hilfe", 86, 66, 160, 85},  {"Datei", 6, 96, 80, 115},   {"Beenden", 86, 96, 160, 115},
-};
-
 void registerCommands(App& app) {
-    app.commands[1] = startLine;
-    app.commands[2] = showViewDialog;
-    app.commands[3] = showParameterDialog;
-    app.commands[4] = showParticleDialog;
-    app.commands[5] = showInfoDialog;
-    app.commands[6] = showHelpDialog;
-    app.commands[7] = showFileDialog;
-    app.commands[8] = confirmQuit;
+    using namespace layout::menuButton;
+    app.commands[start] = startLine;
+    app.commands[view] = showViewDialog;
+    app.commands[factors] = showParameterDialog;
+    app.commands[particle] = showParticleDialog;
+    app.commands[info] = showInfoDialog;
+    app.commands[help] = showHelpDialog;
+    app.commands[file] = showFileDialog;
+    app.commands[quit] = confirmQuit;
 }
 
 [[noreturn]] void commandLoop(App& app) {
     for (;;) {
-        waitForButton(app, 1, 8);
+        waitForButton(app, layout::menu.firstId(), layout::menu.lastId());
         if (Command command = app.commands[app.selectedButton]) command(app);
     }
 }
 
 }  // namespace
 
-void defineMenuButtons(App& app) {
-    for (int id = 1; id <= 8; ++id) {
-        const MenuButton& b = menuButtons[id - 1];
-        defineButton(app, id, tr(app, b.label), 0, b.x1, b.y1, b.x2, b.y2);
-    }
-}
+void defineMenuButtons(App& app) { defineButtons(app, layout::menu); }
 
 void drawFirstScreen(App& app) {
     drawMainFrame(app);
@@ -69,27 +56,24 @@ void drawFirstScreen(App& app) {
     clearDrawingArea(app);
     drawScene(app);
     drawStartMarker(app, app.sim.p, app.sim.p);
-    for (int id = 1; id <= 8; ++id) drawButton(app, id);
+    drawButtons(app, layout::menu);
 }
 
 void confirmQuit(App& app) {
     Surface& g = app.gfx;
-    openDialog(app, 302, 160, 502, 250);
+    openDialog(app, layout::quit);
     const int x = midpoint(302, 499);
     const Text question = tr(app, "Wollen Sie das Programm\nwirklich beenden?");
     g.outTextXY(x, 190, textRow(question, 0));
     g.outTextXY(x, 205, textRow(question, 1));
-    defineButton(app, 11, tr(app, "Ja"), 0, 312, 223, 386, 242);
-    defineButton(app, 12, tr(app, "Nein"), 0, 415, 223, 489, 242);
-    drawButton(app, 11);
-    drawButton(app, 12);
+    placeButtons(app, layout::quit);
     mouseShow(app);
-    waitForButton(app, 11, 12);
-    if (app.selectedButton == 11) {
+    waitForButton(app, layout::quit.firstId(), layout::quit.lastId());
+    if (app.selectedButton == layout::quitButton::yes) {
         closeGraph(app.platform);
         endProgram(0);
     }
-    closeDialog(app, 302, 160);
+    closeDialog(app, layout::quit);
 }
 
 int runKernflug(Platform& platform, Language language) {
@@ -99,9 +83,13 @@ int runKernflug(Platform& platform, Language language) {
     // platform must not keep a check of the App that is gone.
     struct Running {
         Platform& platform;
-        ~Running() { platform.setStateCheck(nullptr); }
+        ~Running() {
+            platform.setStateCheck(nullptr);
+            platform.setButtonFinder(nullptr);
+        }
     } running{platform};
     platform.setStateCheck([&app] { return checkProgramState(app); });
+    platform.setButtonFinder([&app](std::string_view label) { return findButton(app, label); });
     try {
         try {
             if (startGraphics(app) != 1) return 0;

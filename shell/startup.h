@@ -22,6 +22,11 @@ int runKernflug(Platform& platform, Language language = Language::german);
 enum class SlotFileCheck { loadable, damaged, unreadable };
 SlotFileCheck checkSlotFile(FileSystem& files, const std::string& path);
 
+// Every screen's buttons (the layout table) as JSON: for each screen by
+// name its frame and its buttons' ids, German labels, rectangles and the
+// centres a click by label goes to. For a backend that tells tools and tests.
+std::string buttonLayoutJson();
+
 void defineMenuButtons(App& app);
 // The first screen as start-up draws it: panels, scene, marker and buttons.
 void drawFirstScreen(App& app);

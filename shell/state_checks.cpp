@@ -12,6 +12,9 @@ std::string checkProgramState(const App& app) {
     if ((open == 1) != (app.dialog.background != nullptr))
         return std::string("the dialog background is ") + (app.dialog.background ? "held" : "gone") + " with " +
                std::to_string(open) + " dialogs open";
+    if ((open == 1) != (app.dialog.shown != nullptr))
+        return std::string("the buttons of the open dialog are ") + (app.dialog.shown ? "noted" : "not noted") +
+               " with " + std::to_string(open) + " dialogs open";
     return {};
 }
 

@@ -29,12 +29,22 @@ Text lineEndText(Language language, int number, const LineSetup& setup, const Li
 }
 
 void startLine(App& app) {
-    const bool drawn = app.sim.vx != 0.0;
+    if (app.sim.vx == 0.0 || !app.platform.describesScreen()) {
+        simulateLine(app);
+        return;
+    }
     const int number = app.sim.nextLine;
     const LineSetup setup = lineSetupOf(app.sim);
-    simulateLine(app);
-    if (!drawn || !app.platform.describesScreen()) return;
-    const LineOutcome outcome = measureLine(setup, [&app] { app.platform.progress(); });
+    // The numbers are those of the line from above, as the evaluation tool
+    // gives them. A line drawn from above gives them as it is drawn; an
+    // oblique one stops at other edges, so it is run once more from above.
+    LineOutcome outcome;
+    if (isTopView(app.sim)) {
+        simulateLine(app, &outcome);
+    } else {
+        simulateLine(app);
+        outcome = measureLine(setup, [&app] { app.platform.progress(); });
+    }
     app.platform.announce(lineEndText(app.language, number, setup, outcome), Urgency::polite);
 }
 

@@ -1,6 +1,7 @@
 #include "sim/line_command.h"
 
 #include "core/app.h"
+#include "sim/line_outcome.h"
 #include "sim/scene.h"
 #include "sim/trajectory.h"
 #include "ui/main_screen.h"
@@ -8,16 +9,18 @@
 
 namespace kf {
 
-void simulateLine(App& app) {
+void simulateLine(App& app, LineOutcome* outcome) {
     SimulationState& s = app.sim;
     if (s.vx == 0.0) return;
     prepareTrajectory(app);
     storeLineRecord(app);
+    const LineStart start = lineStartOf(s);
     // The pointer stays hidden for the whole line; drawStartMarker's own
     // hide and show nest inside.
     mouseHide(app);
     drawStartMarker(app, s.p, s.p);
-    traceTrajectory(app);
+    const TraceResult run = traceTrajectory(app, maxTracePasses, outcome ? Watch::nearest : Watch::none);
+    if (outcome) *outcome = lineOutcomeOf(start, s, run);
     advanceNextLine(app);
     advanceLineColour(app);
     drawMainFrame(app);

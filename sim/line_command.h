@@ -4,8 +4,11 @@
 namespace kf {
 
 struct App;
+struct LineOutcome;
 
-void simulateLine(App& app);
+// With `outcome`, also what the line did, gathered as it is drawn (a line
+// from above only: the evaluation's numbers are the top view's).
+void simulateLine(App& app, LineOutcome* outcome = nullptr);
 void replayLine(App& app, int slot);
 
 }  // namespace kf

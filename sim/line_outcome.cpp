@@ -11,7 +11,17 @@ namespace kf {
 
 namespace {
 
-constexpr long progressPasses = 1L << 16;
+// No screen, no files, no waits: only the caller's progress, when given.
+class ProgressOnly : public NullPlatform {
+public:
+    explicit ProgressOnly(const std::function<void()>& progress) : progress_(progress) {}
+    void progress() override {
+        if (progress_) progress_();
+    }
+
+private:
+    const std::function<void()>& progress_;
+};
 
 double energyOf(Vec2 position, Vec2 velocity, double k) {
     return (velocity.along * velocity.along + velocity.across * velocity.across) / 2.0 +
@@ -39,43 +49,32 @@ LineStart lineStartOf(const SimulationState& s) {
             forceConstant(s.nucleus.z, s.chargeFactor, s.particle.massFactor)};
 }
 
-LineOutcome measureLine(const LineSetup& setup, const std::function<void()>& progress) {
-    // A state and a screen of its own: the program's are left as they are.
-    NullPlatform platform;
-    App app(platform);
-    applyLineSetup(app.sim, setup, Perspective::top);
-    prepareTrajectory(app);
-    const SimulationState& s = app.sim;
+LineOutcome lineOutcomeOf(const LineStart& start, const SimulationState& after, const TraceResult& run) {
     LineOutcome out;
-    out.start = lineStartOf(s);
-    const LineStart& start = out.start;
+    out.start = start;
+    const Vec2 endPosition{after.posAlong, after.posAcross};
+    const Vec2 endVelocity{after.velAlong, after.velAcross};
+    out.end = run.end;
+    out.passes = run.passes;
+    out.exitX = run.endX;
+    out.exitY = run.endY;
+    if (run.end == TraceEnd::leftArea) out.angleDeg = scatteringAngleDeg(endVelocity);
+    out.closestApproachFm = run.nearest * 10.0;
     const double startEnergy = energyOf(start.position, start.velocity, start.k);
-
-    // The integrator keeps its position and velocity in the state between
-    // calls, so a run of one-pass calls is the same arithmetic as one long
-    // run, and every pass can be looked at on the way.
-    double nearest2 = start.position.along * start.position.along + start.position.across * start.position.across;
-    TraceResult pass;
-    long passes = 0;
-    for (;;) {
-        pass = traceTrajectory(app, 1);
-        ++passes;
-        nearest2 = std::min(nearest2, s.posAlong * s.posAlong + s.posAcross * s.posAcross);
-        if (pass.end != TraceEnd::passLimit || passes >= maxTracePasses) break;
-        if (progress && passes % progressPasses == 0) progress();
-    }
-
-    const Vec2 endPosition{s.posAlong, s.posAcross};
-    const Vec2 endVelocity{s.velAlong, s.velAcross};
-    out.end = pass.end;
-    out.passes = passes;
-    out.exitX = pass.endX;
-    out.exitY = pass.endY;
-    if (pass.end == TraceEnd::leftArea) out.angleDeg = scatteringAngleDeg(endVelocity);
-    out.closestApproachFm = std::sqrt(nearest2) * 10.0;
     const double endEnergy = energyOf(endPosition, endVelocity, start.k);
     out.energyChange = startEnergy != 0.0 ? (endEnergy - startEnergy) / std::fabs(startEnergy) : 0.0;
     return out;
+}
+
+LineOutcome measureLine(const LineSetup& setup, const std::function<void()>& progress) {
+    // A state and a screen of its own: the program's are left as they are.
+    ProgressOnly platform(progress);
+    App app(platform);
+    applyLineSetup(app.sim, setup, Perspective::top);
+    prepareTrajectory(app);
+    const LineStart start = lineStartOf(app.sim);
+    const TraceResult run = traceTrajectory(app, maxTracePasses, Watch::nearest);
+    return lineOutcomeOf(start, app.sim, run);
 }
 
 double scatteringAngleDeg(Vec2 velocity) {

@@ -57,6 +57,11 @@ void applyLineSetup(SimulationState& state, const LineSetup& setup, Perspective 
 // given, is called every so many passes (a page must not freeze meanwhile).
 LineOutcome measureLine(const LineSetup& setup, const std::function<void()>& progress = {});
 
+// What a run did, from where it started (lineStartOf after
+// prepareTrajectory), the state it left and its result, traced with
+// Watch::nearest. A line drawn from above gives what measureLine gives.
+LineOutcome lineOutcomeOf(const LineStart& start, const SimulationState& after, const TraceResult& run);
+
 // The angle in degrees (0..180) between a velocity and the beam direction.
 double scatteringAngleDeg(Vec2 velocity);
 

@@ -1,6 +1,8 @@
 #include "sim/trajectory.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/app.h"
 
@@ -19,6 +21,18 @@ inline double accelerationAt(double coulomb, double massFactor, double c, double
 }
 
 constexpr long progressInterval = 1024;
+
+// The smaller of two distances, a NaN ignored. Natively std::min is one
+// instruction; in the browser its compare and select cost the pass loop a
+// tenth of its speed, where fmin, which ignores a NaN the same way, costs
+// nothing measurable (and natively would be a library call).
+inline double nearer(double a, double b) {
+#ifdef __EMSCRIPTEN__
+    return __builtin_fmin(a, b);
+#else
+    return std::min(a, b);
+#endif
+}
 
 }  // namespace
 
@@ -43,12 +57,14 @@ struct PassLoop {
     bool pointWaiting = false;
     kf::TraceEnd end{};
     bool ended = false;
+    double nearest = 0;  // with watchNearest
 };
 
 // The passes up to blockEnd, or fewer when the line ends. Works on locals:
 // the pixel stores could alias the loop's record, the locals they cannot.
+template <bool watchNearest>
 [[gnu::noinline]] void runPassBlock(PassLoop& loop, kf::Surface& surface, long blockEnd) {
-    using kf::accelerationAt, kf::coulombAt, kf::lengthOf, kf::roundHalfEven;
+    using kf::accelerationAt, kf::coulombAt, kf::lengthOf, kf::nearer, kf::roundHalfEven;
     const double sinA = loop.sinA, cosA = loop.cosA, z = loop.z;
     const double chargeFactor = loop.chargeFactor, massFactor = loop.massFactor, dt = loop.dt;
     const int colour = loop.colour;
@@ -59,12 +75,16 @@ struct PassLoop {
     long passes = loop.passes;
     int plotX = loop.plotX, plotY = loop.plotY;
     bool pointWaiting = loop.pointWaiting;
+    double nearest = loop.nearest;
 
     kf::PixelPlotter plotter(surface);
     while (passes < blockEnd) {
         ++passes;
 
         const double r = lengthOf(posAlong, posAcross);
+        // The distance the pass starts at: the start, then the point of
+        // each pass before it. A NaN (a hit) leaves the nearest as it was.
+        if constexpr (watchNearest) nearest = nearer(nearest, r);
         const double coulomb = coulombAt(z, chargeFactor, r);
         velAlong = velAlong + accelerationAt(coulomb, massFactor, posAlong, r) * dt;
         velAcross = velAcross + accelerationAt(coulomb, massFactor, posAcross, r) * dt;
@@ -114,6 +134,7 @@ struct PassLoop {
     loop.plotX = plotX;
     loop.plotY = plotY;
     loop.pointWaiting = pointWaiting;
+    loop.nearest = nearest;
 }
 
 }  // namespace
@@ -153,7 +174,7 @@ void storeLineRecord(App& app) {
     s.lines[s.nextLine] = {s.lineColour, s.vx, s.p, s.chargeFactor, s.timeScale, s.nucleus.z};
 }
 
-TraceResult traceTrajectory(App& app, long passLimit) {
+TraceResult traceTrajectory(App& app, long passLimit, Watch watch) {
     SimulationState& state = app.sim;
     Platform& platform = app.platform;
 
@@ -173,6 +194,8 @@ TraceResult traceTrajectory(App& app, long passLimit) {
     loop.viewU = state.viewU;
     loop.viewV = state.viewV;
     loop.viewW = state.sceneDepth;
+    loop.nearest = std::numeric_limits<double>::infinity();
+    const auto passBlock = watch == Watch::nearest ? runPassBlock<true> : runPassBlock<false>;
 
     // The passes run in blocks that make no call: a pass each when every
     // pass waits, else up to the next progress call. Each block makes its
@@ -182,7 +205,7 @@ TraceResult traceTrajectory(App& app, long passLimit) {
     const unsigned delay = state.delay;
     const long block = delay > 0 ? 1 : progressInterval;
     while (!loop.ended) {
-        runPassBlock(loop, app.gfx, (loop.passes / block + 1) * block);
+        passBlock(loop, app.gfx, (loop.passes / block + 1) * block);
         if (delay > 0) platform.delayMs(delay);
         if (!loop.ended && loop.passes % progressInterval == 0) platform.progress();
     }
@@ -204,6 +227,8 @@ TraceResult traceTrajectory(App& app, long passLimit) {
     result.passes = loop.passes;
     result.endX = roundHalfEven(scene::pixelsPerUnit * loop.viewV + scene::nucleusX);
     result.endY = roundHalfEven(scene::nucleusY - scene::pixelsPerUnit * loop.viewW);
+    // The point of the last pass, which no pass started from.
+    if (watch == Watch::nearest) result.nearest = std::min(loop.nearest, lengthOf(loop.posAlong, loop.posAcross));
     return result;
 }
 

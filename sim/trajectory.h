@@ -31,12 +31,19 @@ struct TraceResult {
     int lastY = 0;
     int endX = 0;  // the point of the final pass, tested but never plotted
     int endY = 0;
+    // With Watch::nearest: the least distance from the nucleus, in model
+    // units, of the start and of the point after every pass.
+    double nearest = 0.0;
 };
+
+// What a run looks at on the way besides drawing. The nearest approach is
+// one comparison a pass, which only the callers that want it pay for.
+enum class Watch { none, nearest };
 
 void prepareTrajectory(App& app);
 void storeLineRecord(App& app);
 // passLimit is there for callers that want only the start of a line.
-TraceResult traceTrajectory(App& app, long passLimit = maxTracePasses);
+TraceResult traceTrajectory(App& app, long passLimit = maxTracePasses, Watch watch = Watch::none);
 void advanceNextLine(App& app);
 void advanceLineColour(App& app);
 

@@ -31,10 +31,11 @@ struct Buttons : ::testing::Test {
         app.maxY = 479;
         mouseReset(app);
         mouseShow(app);
-        defineButton(app, 1, "Start", 0, 6, 6, 80, 25);
-        defineButton(app, 2, "Ansicht", 0, 86, 6, 160, 25);
-        defineButton(app, 9, "Okay", 0, 297, 283, 371, 302);
-        defineButton(app, 10, "Zweiter", 0, 340, 283, 414, 302);  // overlaps 9 on 340..371
+        defineButtons(app, layout::menu);
+        const layout::Rect& okay = layout::parameters.named("Okay").rect;
+        defineButton(app, 9, "Okay", 0, okay.x1, okay.y1, okay.x2, okay.y2);
+        // A second button overlapping the first on its right part.
+        defineButton(app, 10, "Zweiter", 0, okay.x2 - 31, okay.y1, okay.x2 + 43, okay.y2);
     }
     std::vector<std::uint8_t> screen() const { return {tp.surface().pixels(), tp.surface().pixels() + 640 * 480}; }
 };
@@ -49,41 +50,44 @@ TEST_F(Buttons, RaisedAndPressedLook) {
     g.setFillStyle(1, 3);
     g.bar(0, 0, 100, 40);
     drawButton(app, 1);
-    EXPECT_EQ(g.getPixel(6, 6), 3) << "corner keeps the background";
-    EXPECT_EQ(g.getPixel(80, 25), 3);
-    EXPECT_EQ(g.getPixel(6, 7), 0);
-    EXPECT_EQ(g.getPixel(7, 7), 0);
-    EXPECT_EQ(g.getPixel(8, 8), 15);
-    EXPECT_EQ(g.getPixel(9, 9), 15);
-    EXPECT_EQ(g.getPixel(78, 23), 8);
-    EXPECT_EQ(g.getPixel(77, 22), 8);
-    EXPECT_EQ(g.getPixel(40, 15), 7);
+    const layout::Rect& r = layout::menu.named("Start").rect;
+    EXPECT_EQ(g.getPixel(r.x1, r.y1), 3) << "corner keeps the background";
+    EXPECT_EQ(g.getPixel(r.x2, r.y2), 3);
+    EXPECT_EQ(g.getPixel(r.x1, r.y1 + 1), 0);
+    EXPECT_EQ(g.getPixel(r.x1 + 1, r.y1 + 1), 0);
+    EXPECT_EQ(g.getPixel(r.x1 + 2, r.y1 + 2), 15);
+    EXPECT_EQ(g.getPixel(r.x1 + 3, r.y1 + 3), 15);
+    EXPECT_EQ(g.getPixel(r.x2 - 2, r.y2 - 2), 8);
+    EXPECT_EQ(g.getPixel(r.x2 - 3, r.y2 - 3), 8);
+    EXPECT_EQ(g.getPixel(r.x1 + 34, r.y1 + 9), 7);
     EXPECT_EQ(g.horizontalJustify(), leftText);
 
     app.buttons[1].pressed = 1;
     drawButton(app, 1);
-    EXPECT_EQ(g.getPixel(8, 8), 8);
-    EXPECT_EQ(g.getPixel(9, 9), 7);
-    EXPECT_EQ(g.getPixel(78, 23), 7);
+    EXPECT_EQ(g.getPixel(r.x1 + 2, r.y1 + 2), 8);
+    EXPECT_EQ(g.getPixel(r.x1 + 3, r.y1 + 3), 7);
+    EXPECT_EQ(g.getPixel(r.x2 - 2, r.y2 - 2), 7);
     EXPECT_TRUE(tp.mouse().visible());
 }
 
 TEST_F(Buttons, ClickNeedsPressAndReleaseOnTheSameButton) {
+    const layout::Rect& start = layout::menu.named("Start").rect;
+    const layout::Rect& view = layout::menu.named("Ansicht").rect;
     // Pressed outside, dragged onto "Ansicht" and released there: nothing.
     tp.move(300, 300);
     tp.down();
-    tp.move(100, 15);
+    tp.move(view);
     tp.up();
     // Pressed on "Start", dragged off and released outside: cancelled.
-    tp.move(40, 15);
+    tp.move(start);
     tp.down();
     tp.move(300, 300);
     tp.up();
     // Pressed on "Start", off and back on, released on it: a click.
-    tp.move(40, 15);
+    tp.move(start);
     tp.down();
     tp.move(300, 300);
-    tp.move(41, 16);
+    tp.move(start.centreX() + 1, start.centreY() + 1);
     tp.up();
     waitForButton(app, 1, 8);
     EXPECT_EQ(app.selectedButton, 1);
@@ -92,7 +96,7 @@ TEST_F(Buttons, ClickNeedsPressAndReleaseOnTheSameButton) {
 }
 
 TEST_F(Buttons, RightButtonHeldWithTheLeftIsIgnored) {
-    tp.move(40, 15);
+    tp.move(layout::menu.named("Start").rect);
     tp.down(1);
     tp.down(0);
     tp.up(0);
@@ -101,11 +105,12 @@ TEST_F(Buttons, RightButtonHeldWithTheLeftIsIgnored) {
 }
 
 TEST_F(Buttons, HighestIdWinsAndOnlyTheRangeCounts) {
-    tp.click(350, 290);
+    const layout::Rect& okay = layout::parameters.named("Okay").rect;
+    tp.click(okay.x2 - 10, okay.centreY());  // where the two overlap
     waitForButton(app, 9, 10);
     EXPECT_EQ(app.selectedButton, 10);
-    tp.click(40, 15);  // a menu button under the dialog
-    tp.click(300, 290);
+    tp.click(layout::menu, "Start");  // a menu button under the dialog
+    tp.click(okay.x1 + 3, okay.centreY());
     waitForButton(app, 9, 9);
     EXPECT_EQ(app.selectedButton, 9);
 }
@@ -114,13 +119,12 @@ TEST_F(Buttons, DialogTitlePointerAndExactRestore) {
     Surface& g = tp.surface();
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) g.putPixel(x, y, (x * 7 + y * 3) % 16);
-    defineButton(app, 3, "Faktoren", 0, 6, 36, 80, 55);
-    tp.click(40, 45);
+    tp.click(layout::menu, "Faktoren");
     waitForButton(app, 3, 3);
     const auto before = screen();
     const int pointerX = tp.mouse().x(), pointerY = tp.mouse().y();
 
-    openDialog(app, 170, 20, 498, 310);
+    openDialog(app, layout::parameters);
     EXPECT_EQ(tp.mouse().x(), 334);
     EXPECT_EQ(tp.mouse().y(), 165);
     EXPECT_EQ(tp.mouse().minX(), 170);
@@ -142,7 +146,7 @@ TEST_F(Buttons, DialogTitlePointerAndExactRestore) {
     EXPECT_FALSE(tp.mouse().visible());
 
     mouseShow(app);
-    closeDialog(app, 170, 20);
+    closeDialog(app, layout::parameters);
     EXPECT_EQ(screen(), before);
     EXPECT_EQ(tp.mouse().x(), pointerX);
     EXPECT_EQ(tp.mouse().y(), pointerY);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_harness.h"
+#include "layout_points.h"
 #include "screen_checks.h"
 
 namespace kf {
@@ -12,10 +13,10 @@ using Dump = std::vector<std::uint8_t>;
 
 using test::at;
 // Menu buttons and the dialog buttons used below, by their centres.
-constexpr const char* start = "click 43 15\n";
-constexpr const char* ansicht = "click 123 15\n";
-constexpr const char* faktoren = "click 43 45\n";
-constexpr const char* partikel = "click 123 45\n";
+constexpr const char* start = "klick Start\n";
+constexpr const char* ansicht = "klick Ansicht\n";
+constexpr const char* faktoren = "klick Faktoren\n";
+constexpr const char* partikel = "klick Partikel\n";
 
 struct DialogRuns : ::testing::Test {
     test::Fixture fixture;
@@ -32,33 +33,33 @@ struct DialogRuns : ::testing::Test {
 };
 
 TEST_F(DialogRuns, EveryDialogClosesWithoutATrace) {
+    // Each opened from the menu; the pointer goes back to the menu button.
     struct Case {
         const char* name;
-        const char* open;
+        const char* menu;
         const char* close;
-        int x, y;
     };
     const Case cases[] = {
-        {"Info", "click 43 75\n", "click 400 337\n", 43, 75},
-        {"Hilfe", "click 123 75\n", "click 407 407\n", 123, 75},
-        {"Faktoren", faktoren, "click 334 292\n", 43, 45},
-        {"Partikel Abbruch", partikel, "click 215 118\nclick 215 204\nclick 370 340\n", 123, 45},
-        {"Ansicht Abbruch", ansicht, "click 292 99\nclick 292 148\n", 123, 15},
-        {"Datei Zurück", "click 43 105\n", "click 272 160\n", 43, 105},
-        {"Datei Laden Zurück", "click 43 105\n", "click 215 90\nclick 293 322\n", 43, 105},
+        {"Info", "Info", "klick Okay\n"},
+        {"Hilfe", "Hilfe", "klick Okay\n"},
+        {"Faktoren", "Faktoren", "klick Okay\n"},
+        {"Partikel Abbruch", "Partikel", "klick Elektron\nklick Kupfer\nklick Abbruch\n"},
+        {"Ansicht Abbruch", "Ansicht", "klick schräg\nklick Abbruch\n"},
+        {"Datei Zurück", "Datei", "klick Zurück\n"},
+        {"Datei Laden Zurück", "Datei", "klick Laden\nklick Zurück\n"},
     };
     for (const Case& c : cases) {
-        const std::string script =
-            std::string(start) + start + "dump before.bin\n" + c.open + c.close + "dump after.bin\npointer\n";
+        const std::string script = std::string(start) + start + "dump before.bin\nklick " + c.menu + "\n" + c.close +
+                                   "dump after.bin\npointer\n";
         const auto result = fixture.runScript(script);
         EXPECT_EQ(result.status, 0) << c.name;
         EXPECT_EQ(dump("after.bin"), dump("before.bin")) << c.name;
-        EXPECT_EQ(result.out, "pointer " + std::to_string(c.x) + " " + std::to_string(c.y) + " visible\n") << c.name;
+        EXPECT_EQ(result.out, test::pointerOn(test::menuButton(c.menu))) << c.name;
     }
 }
 
 TEST_F(DialogRuns, ElectronAndCopperThenStart) {
-    fixture.runScript(std::string(start) + partikel + "click 215 118\nclick 215 204\nclick 217 340\n" +
+    fixture.runScript(std::string(start) + partikel + "klick Elektron\nklick Kupfer\nklick Okay\n" +
                       "dump chosen.bin\n" + start + "dump line.bin\n");
     const Dump chosen = dump("chosen.bin"), line = dump("line.bin");
     EXPECT_EQ(at(chosen, 397, 231), 6) << "copper disc";
@@ -71,12 +72,12 @@ TEST_F(DialogRuns, ElectronAndCopperThenStart) {
 }
 
 TEST_F(DialogRuns, ViewChangeReplaysEveryLineInOrder) {
-    const std::string typeP = "click 215 165\n";
-    const std::string okay = "click 334 292\n";
+    const std::string typeP = "klick \"p (Zahl)\"\n";
+    const std::string okay = "klick Okay\n";
     const std::string script = std::string(start) + faktoren + typeP + "type -100\nkey Enter\n" + okay + start +
                                faktoren + typeP + "type 100\nkey Enter\n" + okay + start + "dump top.bin\n" + ansicht +
-                               "click 292 99\nclick 215 148\ndump oblique.bin\n" + ansicht +
-                               "click 215 99\nclick 215 148\ndump topAgain.bin\n";
+                               "klick schräg\nklick Okay\ndump oblique.bin\n" + ansicht +
+                               "klick \"von oben\"\nklick Okay\ndump topAgain.bin\n";
     const auto result = fixture.runScript(script);
     ASSERT_EQ(result.status, 0) << result.err;
     const Dump top = dump("top.bin"), oblique = dump("oblique.bin");

@@ -41,9 +41,9 @@ struct FileDialogs : test::ProgramFixture, ::testing::Test {
     }
     // Queues "Laden"/"Sichern" and the slot button, then runs the command.
     void fileCommand(bool save, int slot, bool thenErrorOkay = false) {
-        tp.click(save ? 326 : 215, 90);
-        tp.click(215, 25 * slot + 68);
-        if (thenErrorOkay) tp.click(270, 116);
+        tp.click(layout::file, save ? "Sichern" : "Laden");
+        tp.click(layout::slots.button(layout::slotButton::back + slot).rect);
+        if (thenErrorOkay) tp.click(layout::fileError, "Okay");
         clickedMenu(7);
         showFileDialog(app);
     }
@@ -107,11 +107,11 @@ TEST_F(FileDialogs, LoadTakesParticleAndNucleusFromTheFile) {
 
 TEST_F(FileDialogs, UnusedSlotShowsTheErrorBoxAndChangesNothing) {
     const auto before = screen();
-    tp.click(215, 90);
-    tp.click(215, 25 * 5 + 68);
+    tp.click(layout::file, "Laden");
+    tp.click(layout::slots, "Datei 5");
     bool boxShown = false;
     tp.events.push_back([&](MouseDriver&) { boxShown = g.getPixel(200, 50) == 1 && g.getPixel(175, 100) == 15; });
-    tp.click(270, 116);
+    tp.click(layout::fileError, "Okay");
     clickedMenu(7);
     showFileDialog(app);
     EXPECT_TRUE(boxShown);

@@ -57,11 +57,11 @@ struct FileFaults : test::ProgramFixture, ::testing::Test {
     // box; true when the box stood on the screen and took that "Okay".
     bool fileCommandWithErrorBox(bool save, int slot, FileSystem& files) {
         tp.setFiles(files);
-        tp.click(save ? 326 : 215, 90);
-        tp.click(215, 25 * slot + 68);
+        tp.click(layout::file, save ? "Sichern" : "Laden");
+        tp.click(layout::slots.button(layout::slotButton::back + slot).rect);
         bool boxShown = false;
         tp.events.push_back([&](MouseDriver&) { boxShown = g.getPixel(200, 50) == 1 && g.getPixel(175, 100) == 15; });
-        tp.click(270, 116);
+        tp.click(layout::fileError, "Okay");
         clickedMenu(7);
         showFileDialog(app);
         tp.setFiles(hostFileSystem());
@@ -113,8 +113,8 @@ TEST_F(FileFaults, FailedSaveStepsKeepTheOldFile) {
     // After all that the same save goes through.
     FaultyFileSystem healthy(hostFileSystem());
     tp.setFiles(healthy);
-    tp.click(326, 90);
-    tp.click(215, 25 * 5 + 68);
+    tp.click(layout::file, "Sichern");
+    tp.click(layout::slots, "Datei 5");
     clickedMenu(7);
     showFileDialog(app);
     tp.setFiles(hostFileSystem());

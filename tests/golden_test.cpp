@@ -32,12 +32,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // The menu buttons and the dialog buttons used below, by their centres.
-const std::string start = "click 43 15\n";
-const std::string ansicht = "click 123 15\n";
-const std::string faktoren = "click 43 45\n";
-const std::string datei = "click 43 105\n";
-const std::string laden = "click 215 90\n";
-std::string slot(int k) { return "click 215 " + std::to_string(25 * k + 68) + "\n"; }
+const std::string start = "klick Start\n";
+const std::string ansicht = "klick Ansicht\n";
+const std::string faktoren = "klick Faktoren\n";
+const std::string datei = "klick Datei\n";
+const std::string laden = "klick Laden\n";
+std::string slot(int k) { return "klick \"Datei " + std::to_string(k) + "\"\n"; }
 
 struct Screen {
     const char* name;    // the picture is tests/golden/<name>.png
@@ -53,18 +53,18 @@ const Screen screens[] = {
     {"default_line", start},
     {"ansicht", ansicht},
     {"faktoren", faktoren},
-    {"partikel", "click 123 45\n"},
-    {"info", "click 43 75\n"},
-    {"hilfe", "click 123 75\n"},
+    {"partikel", "klick Partikel\n"},
+    {"info", "klick Info\n"},
+    {"hilfe", "klick Hilfe\n"},
     {"datei", datei},
     {"datei_laden", datei + laden},
-    {"datei_sichern", datei + "click 326 90\n"},
+    {"datei_sichern", datei + "klick Sichern\n"},
     {"laden_nicht_gefunden", datei + laden + slot(5)},
     {"laden_beschaedigt", datei + laden + slot(3)},
-    {"sichern_fehler", datei + "click 326 90\n" + slot(4)},
-    {"beenden", "click 123 105\n"},
+    {"sichern_fehler", datei + "klick Sichern\n" + slot(4)},
+    {"beenden", "klick Beenden\n"},
     // "p (Maus)" outside the top view: the notice, over the oblique scene.
-    {"hinweis_p_maus", ansicht + "click 292 99\nclick 215 148\n" + faktoren + "click 215 189\n"},
+    {"hinweis_p_maus", ansicht + "klick schräg\nklick Okay\n" + faktoren + "klick \"p (Maus)\"\n"},
 };
 
 bool updating() {
@@ -162,10 +162,10 @@ TEST(GoldenBoxes, ReadErrorWhileLoading) {
     f.tp.setFiles(faulty);
 
     std::vector<std::uint8_t> shown;
-    f.tp.click(215, 90);
-    f.tp.click(215, 25 * 6 + 68);
+    f.tp.click(layout::file, "Laden");
+    f.tp.click(layout::slots, "Datei 6");
     f.tp.events.push_back([&](MouseDriver&) { shown = f.screen(); });
-    f.tp.click(270, 116);
+    f.tp.click(layout::fileError, "Okay");
     f.clickedMenu(7);
     showFileDialog(f.app);
     f.tp.setFiles(hostFileSystem());

@@ -86,6 +86,30 @@ TEST(ScriptParser, EveryCommand) {
     }
 }
 
+// A button by its German label, found only when the click is applied; two
+// whole numbers are coordinates as with click.
+TEST(ScriptParser, KlickTakesALabelOrCoordinates) {
+    struct Case {
+        const char* line;
+        const char* label;
+        int x, y;
+    };
+    for (const Case& c :
+         {Case{"klick Start", "Start", 0, 0}, Case{"klick \"p (Zahl)\"  ", "p (Zahl)", 0, 0},
+          Case{"klick von oben", "von oben", 0, 0}, Case{"klick schräg", "schräg", 0, 0},
+          Case{"klick \" Okay \"", "Okay", 0, 0}, Case{"klick 43 15", "", 43, 15}, Case{"klick 43 x", "43 x", 0, 0}}) {
+        const Script s = parseScript(c.line);
+        ASSERT_EQ(s.commands.size(), 3u) << c.line;
+        EXPECT_EQ(s.commands[0].kind, Kind::move);
+        EXPECT_EQ(s.commands[0].label, c.label) << c.line;
+        EXPECT_EQ(s.commands[0].x, c.x);
+        EXPECT_EQ(s.commands[0].y, c.y);
+        EXPECT_EQ(s.commands[1].kind, Kind::down);
+        EXPECT_EQ(s.commands[2].kind, Kind::up);
+        EXPECT_EQ(s.commands[2].label, "");
+    }
+}
+
 TEST(ScriptParser, TypeKeepsEveryCharacterAfterTheFirstBlank) {
     const Script s = parseScript("type  a \n");
     ASSERT_EQ(s.commands.size(), 3u);
@@ -102,9 +126,10 @@ TEST(ScriptParser, MouseNoneOnlyAsTheFirstCommand) {
 
 TEST(ScriptParser, BadLinesNameTheirLine) {
     const char* const bad[] = {
-        "jump 1 2", "move 1",        "move 1 2 3", "move a 2",  "move 1.5 2", "click 1",    "down",
-        "down top", "up left right", "key",        "key Tab",   "key ab",     "key a b",    "type",
-        "type €",   "shot",          "dump   ",    "pointer 1", "mouse",      "mouse some", "Move 1 2",
+        "jump 1 2", "move 1",        "move 1 2 3",    "move a 2",   "move 1.5 2",     "click 1",    "down",
+        "down top", "up left right", "key",           "key Tab",    "key ab",         "key a b",    "type",
+        "type €",   "shot",          "dump   ",       "pointer 1",  "mouse",          "mouse some", "Move 1 2",
+        "klick",    "klick   ",      "klick \"Start", "klick \"\"", "klick \"\"\"\"", "klick a\"b",
     };
     for (const char* line : bad) {
         try {
@@ -281,6 +306,38 @@ TEST(HeadlessRunner, ScriptProblemsEndWithStatusTwo) {
     EXPECT_EQ(bad.out, "");
 }
 
+// A label is looked up on the screen shown when the click is applied, in
+// German whatever the language shown; one that screen lacks stops the run.
+TEST(HeadlessRunner, KlickFindsTheButtonOnTheScreenShown) {
+    for (const char* language : {"de", "en"}) {
+        test::Fixture folder;
+        const test::RunResult run =
+            folder.runScript("klick Faktoren\npointer\nklick Okay\npointer\nklick Beenden\nklick Ja\ndump never.bin\n",
+                             {"--sprache", language});
+        EXPECT_EQ(run.status, 0) << language << run.err;
+        // The parameter dialog puts the pointer in its middle; its "Okay"
+        // brings it back to "Faktoren".
+        EXPECT_EQ(run.out, "pointer 334 165 visible\npointer 43 45 visible\n") << language;
+        EXPECT_FALSE(folder.exists("never.bin"));
+    }
+    test::Fixture folder;
+    const test::RunResult wrong = folder.runScript("klick Ansicht\nklick Start\n");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("script.txt:2: no button \"Start\" on screen \"view\" (its buttons: \"Okay\", "
+                             "\"Abbruch\", \"von oben\", \"schräg\")"),
+              std::string::npos)
+        << wrong.err;
+}
+
+TEST(HeadlessRunner, LayoutIsPrintedAsJson) {
+    const test::RunResult run = test::runProgram(KF_HEADLESS_BIN, {"--layout"}, std::filesystem::current_path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("{\"id\": 1, \"label\": \"Start\", \"rect\": [6, 6, 80, 25], \"centre\": [43, 15]}"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"label\": \"Datei 9\""), std::string::npos);
+}
+
 TEST(HeadlessRunner, FirstScreenDumpShotAndPointer) {
     test::Fixture folder;
     const test::RunResult run = folder.runScript("pointer\ndump start.bin\nshot start.png\n");
@@ -312,7 +369,7 @@ TEST(HeadlessRunner, ExitStatusIsTheProgramsOwn) {
     {
         // "Beenden", then "Ja": the pending dump is not carried out.
         test::Fixture folder;
-        const test::RunResult run = folder.runScript("click 123 105\nclick 349 232\ndump never.bin\n");
+        const test::RunResult run = folder.runScript("klick Beenden\nklick Ja\ndump never.bin\n");
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
         EXPECT_FALSE(folder.exists("never.bin"));

@@ -19,15 +19,14 @@ using test::showsText;
 struct Case {
     const char* name;
     void (*show)(App&);
-    int x1, y1, x2, y2;
-    int okayTop;
+    const layout::DialogLayout& screen;
     const char* title;
 };
 
 const Case dialogs[] = {
-    {"info", showInfoDialog, 302, 105, 502, 355, 328, "Info"},
-    {"help", showHelpDialog, 250, 30, 568, 425, 398, "Hilfe"},
-    {"notice", showNotice, 170, 40, 420, 134, 107, "p (Maus)"},
+    {"info", showInfoDialog, layout::info, "Info"},
+    {"help", showHelpDialog, layout::help, "Hilfe"},
+    {"notice", showNotice, layout::notice, "p (Maus)"},
 };
 
 struct InfoDialogs : test::ProgramFixture, ::testing::Test {
@@ -35,10 +34,10 @@ struct InfoDialogs : test::ProgramFixture, ::testing::Test {
     // dialog opens.
     void openedBy(const Case& c) {
         if (std::string(c.name) == "notice") {
-            defineButton(app, 15, cp437("p (Maus)"), 0, 178, 180, 252, 199);
-            clickedMenu(15);
+            defineButtons(app, layout::parameters);
+            clickedMenu(layout::parameterButton::pMouse);
         } else {
-            clickedMenu(std::string(c.name) == "info" ? 5 : 6);
+            clickedMenu(std::string(c.name) == "info" ? layout::menuButton::info : layout::menuButton::help);
         }
     }
     // Something recognisable everywhere, so any pixel left behind shows.
@@ -58,15 +57,16 @@ TEST_F(InfoDialogs, OnlyAClickOnOkayClosesAndTheScreenComesBack) {
         openedBy(c);
         const auto before = screen();
         const int pointerX = tp.mouse().x(), pointerY = tp.mouse().y();
-        const int centre = midpoint(c.x1, c.x2 - 3);
+        const layout::Rect& frame = c.screen.frame;
+        const layout::Rect& okayRect = c.screen.named("Okay").rect;
 
-        tp.click(c.x1 + 40, c.y1 + 30);  // on the text, not on a button
-        tp.move(centre, c.okayTop + 9);  // pressed on "Okay", released beside it
+        tp.click(frame.x1 + 40, frame.y1 + 30);           // on the text, not on a button
+        tp.move(okayRect.centreX(), okayRect.centreY());  // pressed on "Okay", released beside it
         tp.down();
-        tp.move(centre + 60, c.okayTop + 9);
+        tp.move(okayRect.x2 + 1, okayRect.centreY());
         tp.up();
-        whileOpen([&] { EXPECT_EQ(g.getPixel(c.x1 + 10, c.y1 + 30), 15) << "still open"; });
-        tp.click(centre, c.okayTop + 9);
+        whileOpen([&] { EXPECT_EQ(g.getPixel(frame.x1 + 10, frame.y1 + 30), 15) << "still open"; });
+        tp.click(okayRect);
         c.show(app);
 
         EXPECT_TRUE(tp.events.empty());
@@ -75,10 +75,10 @@ TEST_F(InfoDialogs, OnlyAClickOnOkayClosesAndTheScreenComesBack) {
         EXPECT_EQ(tp.mouse().y(), pointerY);
         EXPECT_TRUE(tp.mouse().visible());
         EXPECT_EQ(app.selectedButton, 9);
+        // "Okay" stands centred under the texts, which leave out the shadow.
         const Button& okay = app.buttons[9];
         EXPECT_EQ(okay.label, "Okay");
-        EXPECT_EQ(std::vector<int>({okay.x1, okay.y1, okay.x2, okay.y2}),
-                  std::vector<int>({centre - 37, c.okayTop, centre + 37, c.okayTop + 19}));
+        EXPECT_EQ(midpoint(okay.x1, okay.x2), midpoint(frame.x1, frame.x2 - 3));
     }
 }
 
@@ -87,10 +87,10 @@ TEST_F(InfoDialogs, TitleBarCarriesTheLabelClickedLast) {
         SCOPED_TRACE(c.name);
         openedBy(c);
         whileOpen([&] {
-            EXPECT_TRUE(showsText(g, midpoint(c.x1, c.x2), c.y1 + 6, centreText, topText,
-                                  cp437("\" ") + cp437(c.title) + cp437(" \""), 15, 1));
+            EXPECT_TRUE(showsText(g, midpoint(c.screen.frame.x1, c.screen.frame.x2), c.screen.frame.y1 + 6, centreText,
+                                  topText, cp437("\" ") + cp437(c.title) + cp437(" \""), 15, 1));
         });
-        tp.click(midpoint(c.x1, c.x2 - 3), c.okayTop + 9);
+        tp.click(c.screen, "Okay");
         c.show(app);
     }
 }
@@ -124,7 +124,7 @@ TEST_F(InfoDialogs, InfoTextsAndCreditsFitTheBody) {
             EXPECT_GT(ink, 0) << "credit line at " << y;
         }
     });
-    tp.click(400, 337);
+    tp.click(layout::info, "Okay");
     showInfoDialog(app);
 }
 
@@ -163,19 +163,19 @@ TEST_F(InfoDialogs, HelpTextIsExactWithItsIndents) {
         for (const auto& [y, text] : lines) EXPECT_TRUE(showsText(g, 258, y, leftText, topText, cp437(text)));
         EXPECT_TRUE(showsText(g, 407, 384, centreText, topText, cp437("Viel Spaß noch beim \"Simulieren\"!")));
     });
-    tp.click(407, 407);
+    tp.click(layout::help, "Okay");
     showHelpDialog(app);
 }
 
 TEST_F(InfoDialogs, NoticeTexts) {
-    defineButton(app, 15, cp437("p (Maus)"), 0, 178, 180, 252, 199);
-    clickedMenu(15);
+    defineButtons(app, layout::parameters);
+    clickedMenu(layout::parameterButton::pMouse);
     whileOpen([&] {
         EXPECT_TRUE(showsText(g, 293, 66, centreText, topText, cp437("!Achtung!")));
         EXPECT_TRUE(showsText(g, 293, 80, centreText, topText, cp437("Diese Option steht jetzt")));
         EXPECT_TRUE(showsText(g, 293, 94, centreText, topText, cp437("leider nicht zur Verfügung!")));
     });
-    tp.click(293, 116);
+    tp.click(layout::notice, "Okay");
     showNotice(app);
     EXPECT_EQ(g.horizontalJustify(), leftText);
 }

@@ -2,17 +2,21 @@
 // and the slot files do not: a file saved in English loads in German.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "core/texts.h"
 #include "headless_harness.h"
 
 namespace kf {
 namespace {
 
 // "Start" twice, then "Datei", "Sichern", slot 1.
-const std::string drawAndSave = "click 43 15\nclick 43 15\nclick 43 105\nclick 326 90\nclick 215 93\n";
+const std::string drawAndSave = "klick Start\nklick Start\nklick Datei\nklick Sichern\nklick \"Datei 1\"\n";
 // "Datei", "Laden", slot 1.
-const std::string load = "click 43 105\nclick 215 90\nclick 215 93\ndump screen.bin\n";
+const std::string load = "klick Datei\nklick Laden\nklick \"Datei 1\"\ndump screen.bin\n";
 
 TEST(LanguageRuns, SlotFilesAreTheSameInEveryLanguage) {
     test::Fixture german, english;
@@ -29,17 +33,29 @@ TEST(LanguageRuns, SlotFilesAreTheSameInEveryLanguage) {
     EXPECT_EQ(reader.readDump("screen.bin"), german.readDump("screen.bin"));
 }
 
+// Every language the build has a catalogue for shows screens of its own;
+// one without a catalogue is German, and the runner says so.
 TEST(LanguageRuns, TheOptionChoosesTheScreensLanguage) {
     test::Fixture f;
     ASSERT_EQ(f.runScript("dump de.bin\n").status, 0);
     ASSERT_EQ(f.runScript("dump de2.bin\n", {"--sprache", "de"}).status, 0);
-    ASSERT_EQ(f.runScript("dump en.bin\n", {"--sprache", "en"}).status, 0);
     EXPECT_EQ(f.readDump("de.bin"), f.readDump("de2.bin")) << "German is the default";
-    EXPECT_NE(f.readDump("de.bin"), f.readDump("en.bin"));
+    std::set<std::vector<std::uint8_t>> screens = {f.readDump("de.bin")};
+    for (const Catalogue& c : translationCatalogues()) {
+        const std::string dump = std::string(c.language) + ".bin";
+        ASSERT_EQ(f.runScript("dump " + dump + "\n", {"--sprache", c.language}).status, 0);
+        EXPECT_TRUE(screens.insert(f.readDump(dump)).second) << c.language << " looks like another language";
+    }
 
-    const test::RunResult wrong = f.runScript("", {"--sprache", "fr"});
-    EXPECT_EQ(wrong.status, 2);
-    EXPECT_NE(wrong.err.find("--sprache de|en"), std::string::npos) << wrong.err;
+    const test::RunResult unknown = f.runScript("dump qq.bin\n", {"--sprache", "qq"});
+    EXPECT_EQ(unknown.status, 0);
+    EXPECT_NE(unknown.err.find("\"qq\", German instead"), std::string::npos) << unknown.err;
+    EXPECT_EQ(f.readDump("qq.bin"), f.readDump("de.bin"));
+    const test::RunResult usage = f.runScript("", {"--sprache"});
+    EXPECT_EQ(usage.status, 2);
+    std::string codes = "--sprache de";
+    for (const Catalogue& c : translationCatalogues()) codes += std::string("|") + c.language;
+    EXPECT_NE(usage.err.find(codes + "]"), std::string::npos) << usage.err;
 }
 
 }  // namespace

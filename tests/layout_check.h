@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/app.h"
+#include "core/layout.h"
 #include "platform/surface.h"
 
 namespace kf::test {
@@ -76,6 +77,12 @@ struct Dialog {
     int firstButton = 0, lastButton = 0;
     bool open() const { return rect.x2 >= rect.x1; }
 };
+
+// A screen of the layout table as the check sees it.
+inline Dialog dialogOf(const layout::DialogLayout& screen) {
+    const layout::Rect& f = screen.frame;
+    return {{f.x1, f.y1, f.x2, f.y2}, screen.firstId(), screen.lastId()};
+}
 
 // What is wrong with the screen as it stands, one line a fault.
 inline std::string layoutFaults(const App& app, const std::vector<DrawnText>& drawn, const Dialog& dialog) {

@@ -29,10 +29,7 @@ TEST(NumberFromText, WholeTextMustBeADecimalNumber) {
 
 struct ParameterDialog : test::ProgramFixture, ::testing::Test {
     static constexpr int okay = 10, vx = 11, ekin = 12, delay = 13, pNumber = 14, pMouse = 15;
-    void press(int id) {
-        static const int rows[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 292, 90, 115, 140, 165, 190};
-        tp.click(id == okay ? 334 : 215, rows[id]);
-    }
+    void press(int id) { tp.click(layout::parameters.button(id).rect); }
     // Opens the dialog from the menu, types one value per (button, keys) pair, closes it.
     void edit(std::initializer_list<std::pair<int, const char*>> edits) {
         for (const auto& [id, keys] : edits) {
@@ -162,7 +159,7 @@ TEST_F(ParameterDialog, MouseStartColumnRoundsHalfToEven) {
 TEST_F(ParameterDialog, ObliqueViewShowsTheNoticeAndReopensTitledOkay) {
     setView(app.sim, Perspective::oblique);
     press(pMouse);
-    tp.click(293, 116);  // the notice's "Okay"
+    tp.click(layout::notice, "Okay");
     tp.events.push_back([this](MouseDriver&) {
         // The reopened dialog's title reads '" Okay "': eight cells centred on 334.
         int minX = 640, maxX = -1;

@@ -24,8 +24,7 @@ struct ParticleDialog : test::ProgramFixture, ::testing::Test {
     // The dialog's buttons are defined only when it opens, so the clicks are
     // queued by position.
     void choose(std::initializer_list<int> ids) {
-        static const int rows[] = {340, 340, 118, 143, 204, 229, 254, 279};
-        for (int id : ids) tp.click(id == cancel ? 370 : 216, rows[id - okay]);
+        for (int id : ids) tp.click(layout::particle.button(id).rect);
     }
     void run() {
         clickedMenu(4);

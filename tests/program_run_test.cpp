@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "headless_harness.h"
+#include "layout_points.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 #include "screen_checks.h"
@@ -75,7 +76,7 @@ TEST_F(ProgramRun, FirstScreenIsComplete) {
 }
 
 TEST_F(ProgramRun, OneStartDrawsTheDefaultLine) {
-    run("dump before.bin\nclick 43 15\ndump after.bin\n");
+    run("dump before.bin\nklick Start\ndump after.bin\n");
     const Dump before = dump("before.bin"), after = dump("after.bin");
     EXPECT_EQ(at(after, 425, 468), 0);
     EXPECT_EQ(at(after, 633, 330), 0);
@@ -95,7 +96,7 @@ TEST_F(ProgramRun, OneStartDrawsTheDefaultLine) {
 
 TEST_F(ProgramRun, ElevenStartsRunThroughTheGoldColours) {
     std::string script;
-    for (int i = 1; i <= 12; ++i) script += "click 43 15\ndump line" + std::to_string(i) + ".bin\n";
+    for (int i = 1; i <= 12; ++i) script += "klick Start\ndump line" + std::to_string(i) + ".bin\n";
     run(script);
     const int colours[] = {0, 1, 4, 5, 6, 9, 10, 11, 12, 13, 15, 0};
     for (int i = 1; i <= 12; ++i)
@@ -105,22 +106,23 @@ TEST_F(ProgramRun, ElevenStartsRunThroughTheGoldColours) {
 
 TEST_F(ProgramRun, QuitAnsweredNoLeavesEverythingAsItWas) {
     const auto result =
-        run("click 43 15\ndump before.bin\nclick 123 105\npointer\nclick 452 232\npointer\ndump after.bin\n");
+        run("klick Start\ndump before.bin\nklick Beenden\npointer\nklick Nein\npointer\ndump after.bin\n");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "pointer 402 205 visible\npointer 123 105 visible\n");
+    EXPECT_EQ(result.out, "pointer 402 205 visible\n" + test::pointerOn(test::menuButton("Beenden")));
     EXPECT_EQ(dump("after.bin"), dump("before.bin"));
 }
 
 TEST_F(ProgramRun, QuitAnsweredYesEndsWithZero) {
-    const auto result = run("click 123 105\nclick 349 232\ndump never.bin\n");
+    const auto result = run("klick Beenden\nklick Ja\ndump never.bin\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_FALSE(fixture.exists("never.bin"));
 }
 
 TEST_F(ProgramRun, PressDraggedOffAButtonIsNoClick) {
-    run("dump before.bin\nmove 43 15\ndown left\nmove 300 300\nup left\ndump after.bin\n"
-        "move 300 300\ndown left\nmove 43 15\nup left\ndump after2.bin\n");
+    const std::string onStart = test::moveTo(test::menuButton("Start"));
+    run("dump before.bin\n" + onStart + "down left\nmove 300 300\nup left\ndump after.bin\n" +
+        "move 300 300\ndown left\n" + onStart + "up left\ndump after2.bin\n");
     EXPECT_EQ(dump("after.bin"), dump("before.bin"));
     EXPECT_EQ(dump("after2.bin"), dump("before.bin"));
 }
@@ -128,7 +130,7 @@ TEST_F(ProgramRun, PressDraggedOffAButtonIsNoClick) {
 TEST_F(ProgramRun, StartUpFailures) {
     {
         test::Fixture empty(false);
-        const auto result = empty.runScript("click 43 15\n");
+        const auto result = empty.runScript("klick Start\n");
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out,
                   "Konnte Grafiktreiber im aktuellen Pfad \"" + empty.dir().string() + "\" nicht finden!\n");
@@ -136,7 +138,7 @@ TEST_F(ProgramRun, StartUpFailures) {
     {
         test::Fixture broken(false);
         broken.writeFile("VGA16.BGI", "MZ not ours");
-        const auto result = broken.runScript("click 43 15\n");
+        const auto result = broken.runScript("klick Start\n");
         EXPECT_EQ(result.status, 256 - 4);
         EXPECT_EQ(result.out,
                   "ACHTUNG! Es ist der Grafikfehler Nr. 4 aufgetreten:\n"
@@ -160,7 +162,7 @@ TEST_F(ProgramRun, DeepFolderFindsItsDriverAndKeepsItsSlots) {
     std::filesystem::create_directories(deep);
     ASSERT_GT(deep.string().size(), 32u);
     std::filesystem::copy_file(fixture.path("VGA16.BGI"), deep / "VGA16.BGI");
-    std::ofstream(deep / "script.txt") << "click 43 105\nclick 326 90\nclick 215 93\n";
+    std::ofstream(deep / "script.txt") << "klick Datei\nklick Sichern\nklick \"Datei 1\"\n";
     const auto result = test::runProgram(KF_HEADLESS_BIN, {"script.txt"}, deep);
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_EQ(std::filesystem::file_size(deep / "Kernflug.001"), 26u);

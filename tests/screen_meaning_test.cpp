@@ -38,8 +38,8 @@ struct ScreenMeaning : ::testing::Test {
     // Partikel, then Kupfer, then Abbruch.
     void particleDialogWithCopper() {
         f.clickedMenu(4);
-        f.tp.click(215, 204);
-        f.tp.click(370, 340);
+        f.tp.click(layout::particle, "Kupfer");
+        f.tp.click(layout::particle, "Abbruch");
         showParticleDialog(f.app);
     }
 };
@@ -68,9 +68,9 @@ TEST_F(ScreenMeaning, TheDialogAsItStandsAfterAChange) {
 
 TEST_F(ScreenMeaning, TheEntryFieldWhileItReadsKeys) {
     f.clickedMenu(3);
-    f.tp.click(215, 139);  // delay
+    f.tp.click(layout::parameters, "delay");
     f.tp.type("3\r");
-    f.tp.click(334, 292);  // Okay
+    f.tp.click(layout::parameters, "Okay");
     showParameterDialog(f.app);
     std::vector<ScreenDescription> field;
     for (const ScreenDescription& d : f.tp.descriptions)
@@ -102,8 +102,8 @@ TEST_F(ScreenMeaning, DescribingDrawsNothing) {
     const auto described = f.screen();
     test::ProgramFixture plain;
     plain.clickedMenu(4);
-    plain.tp.click(215, 204);
-    plain.tp.click(370, 340);
+    plain.tp.click(layout::particle, "Kupfer");
+    plain.tp.click(layout::particle, "Abbruch");
     showParticleDialog(plain.app);
     EXPECT_TRUE(plain.tp.descriptions.empty());
     EXPECT_EQ(plain.screen(), described);
@@ -124,7 +124,7 @@ TEST_F(ScreenMeaning, TheDefaultLineIsAnnouncedWithItsNumbers) {
 }
 
 struct ScreenMeaningInEnglish : ScreenMeaning {
-    ScreenMeaningInEnglish() : ScreenMeaning(Language::english) {}
+    ScreenMeaningInEnglish() : ScreenMeaning(Language{"en"}) {}
 };
 
 // The same meaning in the language shown, the numbers as it writes them.
@@ -166,15 +166,15 @@ TEST(LineEndText, EndsAndNumbers) {
          "Linie 7: Elektron an Kupfer, Stoßparameter 0 fm, bleibt beim Kern gebunden, kleinster Abstand 0,5 fm"},
         {Language::german, TraceEnd::nonFinite, 100.125,
          "Linie 7: Elektron an Kupfer, Stoßparameter 100,125 fm, trifft den Kern, kleinster Abstand 0,5 fm"},
-        {Language::english, TraceEnd::leftArea, -12.5,
+        {Language{"en"}, TraceEnd::leftArea, -12.5,
          "Line 7: Electron at the Copper nucleus, impact parameter -12.5 fm, scattering angle 3.1°, distance of "
          "closest approach "
          "0.5 fm"},
-        {Language::english, TraceEnd::passLimit, -0.0001,
+        {Language{"en"}, TraceEnd::passLimit, -0.0001,
          "Line 7: Electron at the Copper nucleus, impact parameter 0 fm, stays bound to the nucleus, distance of "
          "closest approach "
          "0.5 fm"},
-        {Language::english, TraceEnd::nonFinite, 100.125,
+        {Language{"en"}, TraceEnd::nonFinite, 100.125,
          "Line 7: Electron at the Copper nucleus, impact parameter 100.125 fm, hits the nucleus, distance of closest "
          "approach 0.5 "
          "fm"},
@@ -196,7 +196,7 @@ TEST(FileAnnouncements, SaidInTheLanguageShown) {
     App app(tp);
     announceLoad(app, 3, LoadStatus::ok, 1);
     announceLoad(app, 3, LoadStatus::ok, 12);
-    app.language = Language::english;
+    app.language = Language{"en"};
     announceSave(app, 4, true);
     announceSave(app, 4, false);
     announceLoad(app, 5, LoadStatus::damaged, 0);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <numbers>
+#include <set>
 #include <vector>
 
 namespace kf {
@@ -50,6 +52,8 @@ TEST(SimulationStateTest, Tables) {
     EXPECT_EQ(particleTable(2).charge, 2);
     EXPECT_EQ(particleTable(2).massFactor, 10.0);
 
+    // The four nuclei the program is made for lead the table; whatever
+    // follows them must keep to what the program relies on of every entry.
     struct Row {
         int z;
         const char* name;
@@ -57,17 +61,34 @@ TEST(SimulationStateTest, Tables) {
         int radius;
     };
     const Row rows[] = {{29, "Kupfer", 6, 6}, {47, "Silber", 8, 9}, {78, "Platin", 12, 15}, {79, "Gold", 14, 16}};
-    for (int i = 1; i <= nucleusCount; ++i) {
-        const Row& row = rows[i - 1];
-        const NucleusType& n = nucleusTable(i);
+    ASSERT_GE(nucleusCount, static_cast<int>(std::size(rows)));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const NucleusType& n = nucleusTable(static_cast<int>(i) + 1);
         EXPECT_EQ(n.z, row.z);
         EXPECT_EQ(n.name, row.name);
         EXPECT_EQ(n.colour, row.colour);
         EXPECT_EQ(n.radius, row.radius);
-        const auto found = nucleusForZ(row.z);
-        ASSERT_TRUE(found.has_value());
-        EXPECT_EQ(found->name, row.name);
     }
+    std::set<int> colours;
+    for (int i = 1; i <= nucleusCount; ++i) {
+        const NucleusType& n = nucleusTable(i);
+        SCOPED_TRACE(n.name);
+        const auto found = nucleusForZ(n.z);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->name, n.name);
+        EXPECT_EQ(n.name, truncated(cp437(nucleusData[i - 1].name), 6)) << "longer than its room";
+        if (i > 1) {
+            EXPECT_GT(n.z, nucleusTable(i - 1).z) << "lightest first";
+        }
+        EXPECT_TRUE(colours.insert(n.colour).second) << "two nuclei in one colour";
+        // The drawing area is cyan (3); a nucleus drawn in it would vanish.
+        EXPECT_NE(n.colour, 3);
+        EXPECT_LT(n.colour, 16);
+    }
+    EXPECT_THROW(nucleusTable(nucleusCount + 1), std::out_of_range);
+    EXPECT_EQ(nucleusTable(defaultNucleusIndex()).name, "Gold");
+    EXPECT_EQ(defaultNucleus().z, 79);
     EXPECT_THROW(nucleusTable(0), std::out_of_range);
     EXPECT_THROW(particleTable(3), std::out_of_range);
 }

@@ -14,17 +14,17 @@ using Dump = std::vector<std::uint8_t>;
 using test::showsText;
 
 using test::at;
-const std::string datei = "click 43 105\n";
-const std::string laden = "click 215 90\n";
-const std::string sichern = "click 326 90\n";
-std::string slot(int k) { return "click 215 " + std::to_string(25 * k + 68) + "\n"; }
+const std::string datei = "klick Datei\n";
+const std::string laden = "klick Laden\n";
+const std::string sichern = "klick Sichern\n";
+std::string slot(int k) { return "klick \"Datei " + std::to_string(k) + "\"\n"; }
 std::string typedP(const char* value) {
-    return std::string("click 43 45\nclick 215 165\ntype ") + value + "\nkey Enter\nclick 334 292\n";
+    return std::string("klick Faktoren\nklick \"p (Zahl)\"\ntype ") + value + "\nkey Enter\nklick Okay\n";
 }
 
 TEST(SlotRuns, WhatOneRunSavesTheNextLoadsBack) {
     test::Fixture fixture;
-    const std::string lines = "click 43 15\n" + typedP("-120") + "click 43 15\n" + typedP("60") + "click 43 15\n";
+    const std::string lines = "klick Start\n" + typedP("-120") + "klick Start\n" + typedP("60") + "klick Start\n";
     auto result = fixture.runScript(lines + datei + sichern + slot(2) + "dump saved.bin\n");
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(std::filesystem::file_size(fixture.path("Kernflug.002")), 78u);
@@ -44,9 +44,9 @@ TEST(SlotRuns, WhatOneRunSavesTheNextLoadsBack) {
 TEST(SlotRuns, ErrorBoxesNameTheSlot) {
     test::Fixture fixture;
     fixture.writeFile("Kernflug.003", std::string(30, '\x81'));
-    const auto result = fixture.runScript("click 43 15\ndump before.bin\n" + datei + laden + slot(5) +
-                                          "dump missing.bin\nclick 270 116\n" + datei + laden + slot(3) +
-                                          "dump damaged.bin\nclick 270 116\ndump after.bin\n");
+    const auto result = fixture.runScript("klick Start\ndump before.bin\n" + datei + laden + slot(5) +
+                                          "dump missing.bin\nklick Okay\n" + datei + laden + slot(3) +
+                                          "dump damaged.bin\nklick Okay\ndump after.bin\n");
     ASSERT_EQ(result.status, 0) << result.err;
     const Dump missing = fixture.readDump("missing.bin"), damaged = fixture.readDump("damaged.bin");
     EXPECT_TRUE(showsText(missing, 270, 66, centreText, topText, "!Fehler beim Laden!"));

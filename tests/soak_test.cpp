@@ -120,6 +120,12 @@ TEST(Soak, RunnerCheckCatchesABrokenRule) {
         {"mouse read with the pointer hidden", [](App&, MouseDriver& mouse) { mouse.hide(); }},
         {"two dialogs", [](App& app, MouseDriver&) { app.dialog.openCount = 2; }},
         {"dialog without background", [](App& app, MouseDriver&) { app.dialog.openCount = 1; }},
+        {"dialog without its buttons",
+         [](App& app, MouseDriver&) {
+             app.dialog.openCount = 1;
+             app.dialog.background = std::make_unique<Image>();
+         }},
+        {"buttons of no dialog", [](App& app, MouseDriver&) { app.dialog.shown = &layout::view; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,9 +3,13 @@
 // by the test and runs out with an exception, waits are counted.
 #include <deque>
 #include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/layout.h"
 #include "platform/platform.h"
 
 namespace kf::test {
@@ -64,6 +68,14 @@ public:
         move(x, y);
         down();
         up();
+    }
+    // To, or on, the middle of a button of the layout table, as `klick` clicks.
+    void move(const layout::Rect& r) { move(r.centreX(), r.centreY()); }
+    void click(const layout::Rect& r) { click(r.centreX(), r.centreY()); }
+    void click(const layout::DialogLayout& screen, std::string_view german) {
+        const layout::ButtonPlace* b = screen.find(german);
+        if (!b) throw std::logic_error("no button \"" + std::string(german) + "\" on " + screen.name);
+        click(b->rect);
     }
     void type(const Text& text) {
         for (unsigned char c : text) keys.push_back(c);

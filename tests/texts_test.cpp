@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/app.h"
+#include "source_literals.h"
 #include "test_platform.h"
 
 namespace kf {
@@ -64,69 +65,90 @@ TEST(Catalogue, GermanTextsFitAndComeOutUnchanged) {
     }
 }
 
-TEST(Catalogue, EnglishIsCompleteAndKeepsToTheLengths) {
-    std::map<std::string, std::string> english;
-    for (const Translation& t : translations(Language::english)) english[t.german] = t.foreign;
-    for (const CatalogueEntry& entry : textCatalogue()) {
-        SCOPED_TRACE(entry.german);
-        const auto found = english.find(entry.german);
-        ASSERT_NE(found, english.end()) << "no English in po/kernflug/en.po";
-        const std::string& text = found->second;
-        EXPECT_EQ(utf8FromCp437(cp437(text)), text) << "a character without a code page 437 code";
-        EXPECT_LE(rowsOf(text).size(), rowsOf(entry.german).size()) << "more rows than the screen has";
-        for (const std::string& row : rowsOf(text)) EXPECT_LE(shownLength(row, entry.maxValue), entry.maxLength) << row;
-        EXPECT_EQ(countOf(text, "%s"), countOf(entry.german, "%s")) << "the values differ";
-        EXPECT_EQ(translate(Language::english, entry.german), cp437(text));
+// Every language of po/kernflug: every entry translated, drawable by the
+// font, in no more rows than the German and each row within its length,
+// with the same values; and nothing translated that the catalogue does not
+// have, so a German text changed without its translations fails here.
+TEST(Catalogue, EveryLanguageIsCompleteAndKeepsToTheLengths) {
+    ASSERT_FALSE(translationCatalogues().empty());
+    for (const Catalogue& catalogue : translationCatalogues()) {
+        SCOPED_TRACE(std::string("po/kernflug/") + catalogue.language + ".po");
+        const Language language{catalogue.language};
+        EXPECT_TRUE(catalogue.decimal == '.' || catalogue.decimal == ',');
+        std::map<std::string, std::string> texts;
+        for (const Translation& t : catalogue.texts) texts[t.german] = t.foreign;
+        for (const CatalogueEntry& entry : textCatalogue()) {
+            SCOPED_TRACE(entry.german);
+            const auto found = texts.find(entry.german);
+            ASSERT_NE(found, texts.end()) << "not translated";
+            const std::string& text = found->second;
+            EXPECT_EQ(utf8FromCp437(cp437(text)), text) << "a character without a code page 437 code";
+            EXPECT_LE(rowsOf(text).size(), rowsOf(entry.german).size()) << "more rows than the screen has";
+            for (const std::string& row : rowsOf(text))
+                EXPECT_LE(shownLength(row, entry.maxValue), entry.maxLength) << row;
+            EXPECT_EQ(countOf(text, "%s"), countOf(entry.german, "%s")) << "the values differ";
+            EXPECT_EQ(translate(language, entry.german), cp437(text));
+        }
+        for (const auto& [german, text] : texts) EXPECT_NE(catalogueEntry(german), nullptr) << "stale: " << german;
     }
-    for (const auto& [german, text] : english) EXPECT_NE(catalogueEntry(german), nullptr) << "stale: " << german;
 }
 
-// A translator reads the lengths from the .po file's comments; they must be
+std::vector<fs::path> programPoFiles() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(KF_SOURCE_DIR) / "po" / "kernflug"))
+        if (entry.path().extension() == ".po") files.push_back(entry.path());
+    return files;
+}
+
+// A translator reads the lengths from the .po files' comments; they must be
 // the catalogue's.
 TEST(Catalogue, ThePoFilesCommentsGiveTheCataloguesLengths) {
-    std::ifstream in(fs::path(KF_SOURCE_DIR) / "po" / "kernflug" / "en.po");
-    ASSERT_TRUE(in);
-    std::string line, comment, id;
-    bool inId = false;
-    int entries = 0;
-    const auto check = [&] {
-        if (id.empty()) return;
-        ++entries;
-        const CatalogueEntry* entry = catalogueEntry(id);
-        ASSERT_NE(entry, nullptr) << id;
-        std::string expected = "#. at most " + std::to_string(entry->maxLength) + " characters a row";
-        if (entry->maxValue) expected += ", \"%s\" counted as " + std::to_string(entry->maxValue);
-        if (entry->maxLength == offScreen)
-            expected = "#. read out by a screen reader, not on the screen: no length limit";
-        EXPECT_EQ(comment, expected) << id;
-    };
-    const auto unquoted = [](const std::string& l) {
-        std::string out;
-        for (std::size_t i = l.find('"') + 1; i + 1 < l.size(); ++i) {
-            if (l[i] == '\\') {
-                ++i;
-                out += l[i] == 'n' ? '\n' : l[i];
-            } else {
-                out += l[i];
+    for (const fs::path& path : programPoFiles()) {
+        SCOPED_TRACE(path.string());
+        std::ifstream in(path);
+        ASSERT_TRUE(in);
+        std::string line, comment, id;
+        bool inId = false;
+        int entries = 0;
+        const auto check = [&] {
+            if (id.empty()) return;
+            ++entries;
+            const CatalogueEntry* entry = catalogueEntry(id);
+            ASSERT_NE(entry, nullptr) << id;
+            std::string expected = "#. at most " + std::to_string(entry->maxLength) + " characters a row";
+            if (entry->maxValue) expected += ", \"%s\" counted as " + std::to_string(entry->maxValue);
+            if (entry->maxLength == offScreen)
+                expected = "#. read out by a screen reader, not on the screen: no length limit";
+            EXPECT_EQ(comment, expected) << id;
+        };
+        const auto unquoted = [](const std::string& l) {
+            std::string out;
+            for (std::size_t i = l.find('"') + 1; i + 1 < l.size(); ++i) {
+                if (l[i] == '\\') {
+                    ++i;
+                    out += l[i] == 'n' ? '\n' : l[i];
+                } else {
+                    out += l[i];
+                }
+            }
+            return out;
+        };
+        while (std::getline(in, line)) {
+            if (line.rfind("#.", 0) == 0) comment = line;
+            if (line.rfind("msgid ", 0) == 0) {
+                id = unquoted(line);
+                inId = true;
+            } else if (inId && !line.empty() && line[0] == '"') {
+                id += unquoted(line);
+            } else if (line.rfind("msgstr ", 0) == 0) {
+                check();
+                inId = false;
+                id.clear();
+                comment.clear();
             }
         }
-        return out;
-    };
-    while (std::getline(in, line)) {
-        if (line.rfind("#.", 0) == 0) comment = line;
-        if (line.rfind("msgid ", 0) == 0) {
-            id = unquoted(line);
-            inId = true;
-        } else if (inId && !line.empty() && line[0] == '"') {
-            id += unquoted(line);
-        } else if (line.rfind("msgstr ", 0) == 0) {
-            check();
-            inId = false;
-            id.clear();
-            comment.clear();
-        }
+        EXPECT_EQ(entries, static_cast<int>(textCatalogue().size()));
     }
-    EXPECT_EQ(entries, static_cast<int>(textCatalogue().size()));
 }
 
 TEST(Catalogue, ValuesAndRowsOfAnEntry) {
@@ -134,7 +156,7 @@ TEST(Catalogue, ValuesAndRowsOfAnEntry) {
     App app(tp);
     EXPECT_EQ(tr(app, "Die %s konnte\nnicht gefunden werden!", {cp437("Datei 5")}),
               cp437("Die Datei 5 konnte\nnicht gefunden werden!"));
-    app.language = Language::english;
+    app.language = Language{"en"};
     const Text shown = tr(app, "Die %s konnte\nnicht gefunden werden!", {cp437("File 5")});
     EXPECT_EQ(textRow(shown, 0), cp437("File 5 could"));
     EXPECT_EQ(textRow(shown, 1), cp437("not be found!"));
@@ -159,53 +181,25 @@ TEST(Catalogue, EveryLiteralOnTheScreenIsCatalogued) {
             if (entry.path().extension() == ".cpp") files.push_back(entry.path());
     }
     for (const fs::path& file : files) {
-        std::ifstream in(file);
-        std::string line, code;
-        while (std::getline(in, line)) {
-            const std::size_t start = line.find_first_not_of(' ');
-            if (start != std::string::npos && (line.compare(start, 2, "//") == 0 || line[start] == '#')) continue;
-            // A comment at the end of a line ends it.
-            bool quoted = false;
-            for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-                if (line[i] == '\\')
-                    ++i;
-                else if (line[i] == '"')
-                    quoted = !quoted;
-                else if (!quoted && line[i] == '/' && line[i + 1] == '/')
-                    line.resize(i);
-            }
-            code += line + "\n";
-        }
-        // Literals, with the ones that C++ joins (split over lines) joined.
-        std::vector<std::string> literals;
-        bool joining = false;
-        for (std::size_t i = 0; i < code.size(); ++i) {
-            if (code[i] == '\'') {
-                i = code.find('\'', i + (code[i + 1] == '\\' ? 3 : 2));
-                continue;
-            }
-            if (code[i] != '"') {
-                if (code[i] != ' ' && code[i] != '\n') joining = false;
-                continue;
-            }
-            std::string literal;
-            for (++i; code[i] != '"'; ++i) {
-                if (code[i] == '\\') {
-                    ++i;
-                    literal += code[i] == 'n' ? '\n' : code[i];
-                } else {
-                    literal += code[i];
-                }
-            }
-            if (joining)
-                literals.back() += literal;
-            else
-                literals.push_back(literal);
-            joining = true;
-        }
-        for (const std::string& literal : literals) {
+        for (const auto& [line, literal] : test::sourceLiterals(file)) {
             if (noText.count(literal)) continue;
-            EXPECT_NE(catalogueEntry(literal), nullptr) << file.filename() << ": \"" << literal << "\"";
+            EXPECT_NE(catalogueEntry(literal), nullptr) << file.filename() << ":" << line << ": \"" << literal << "\"";
+        }
+    }
+}
+
+// Beyond the drawing code: a German literal anywhere in the program's
+// sources (the backends and the start-up included) is a catalogue key.
+TEST(Catalogue, EveryGermanLiteralOfTheProgramIsCatalogued) {
+    const fs::path root(KF_SOURCE_DIR);
+    for (const char* folder : {"platform", "core", "ui", "sim", "dialogs", "files", "shell", "backends/headless",
+                               "backends/sdl", "backends/web"}) {
+        for (const auto& entry : fs::directory_iterator(root / folder)) {
+            if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+            for (const auto& [line, literal] : test::sourceLiterals(entry.path()))
+                if (test::looksGerman(literal) && !catalogueEntry(literal))
+                    ADD_FAILURE() << folder << "/" << entry.path().filename().string() << ":" << line << ": \""
+                                  << literal << "\"";
         }
     }
 }
@@ -228,32 +222,37 @@ const char* fakeGetenv(const char* name) {
     return nullptr;
 }
 
+// Against catalogues of its own (English and French), not the build's.
 TEST(Language, FollowsTheEnvironmentAsGettextDoes) {
+    const Catalogue spoken[] = {{"en", '.', {}}, {"fr", ',', {}}};
+    const Language en{"en"}, fr{"fr"}, de = Language::german;
     const Environment cases[] = {
-        {nullptr, nullptr, nullptr, nullptr, Language::german},
-        {nullptr, nullptr, nullptr, "de_DE.UTF-8", Language::german},
-        {nullptr, nullptr, nullptr, "en_GB.UTF-8", Language::english},
-        {nullptr, nullptr, nullptr, "en", Language::english},
-        {nullptr, nullptr, nullptr, "fr_FR.UTF-8", Language::german},  // no French: German
-        {nullptr, nullptr, nullptr, "eng", Language::german},
-        {nullptr, nullptr, "en_US.UTF-8", "de_DE.UTF-8", Language::english},
-        {nullptr, "de_AT.UTF-8", "en_US.UTF-8", "en_US.UTF-8", Language::german},
-        {"en:de", nullptr, nullptr, "de_DE.UTF-8", Language::english},
-        {"fr:en", nullptr, nullptr, "de_DE.UTF-8", Language::english},
-        {"de", nullptr, nullptr, "en_US.UTF-8", Language::german},
-        {"fr", nullptr, nullptr, "en_US.UTF-8", Language::english},
-        {"en", "C", nullptr, nullptr, Language::german},  // C ignores LANGUAGE, as gettext does
-        {"", "", "", "en_IE@euro", Language::english},
+        {nullptr, nullptr, nullptr, nullptr, de},
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", de},
+        {nullptr, nullptr, nullptr, "en_GB.UTF-8", en},
+        {nullptr, nullptr, nullptr, "en", en},
+        {nullptr, nullptr, nullptr, "fr_CA.UTF-8", fr},
+        {nullptr, nullptr, nullptr, "es_ES.UTF-8", de},  // no catalogue: German
+        {nullptr, nullptr, nullptr, "eng", de},
+        {nullptr, nullptr, "en_US.UTF-8", "de_DE.UTF-8", en},
+        {nullptr, "de_AT.UTF-8", "en_US.UTF-8", "en_US.UTF-8", de},
+        {"en:de", nullptr, nullptr, "de_DE.UTF-8", en},
+        {"es:fr:en", nullptr, nullptr, "de_DE.UTF-8", fr},
+        {"de", nullptr, nullptr, "en_US.UTF-8", de},
+        {"es", nullptr, nullptr, "en_US.UTF-8", en},
+        {"en", "C", nullptr, nullptr, de},  // C ignores LANGUAGE, as gettext does
+        {"", "", "", "en_IE@euro", en},
     };
     for (const Environment& e : cases) {
         current = &e;
         SCOPED_TRACE(std::string(e.language ? e.language : "-") + " " + (e.lcAll ? e.lcAll : "-") + " " +
                      (e.lcMessages ? e.lcMessages : "-") + " " + (e.lang ? e.lang : "-"));
-        EXPECT_EQ(languageFromEnvironment(fakeGetenv), e.expected);
+        EXPECT_EQ(languageFromEnvironment(fakeGetenv, spoken), e.expected);
     }
-    EXPECT_EQ(languageNamed("en"), Language::english);
-    EXPECT_EQ(languageNamed("de"), Language::german);
-    EXPECT_EQ(languageNamed("EN"), std::nullopt);
+    EXPECT_EQ(languageNamed("fr", spoken), fr);
+    EXPECT_EQ(languageNamed("de", spoken), de);
+    EXPECT_EQ(languageNamed("es", spoken), std::nullopt);
+    EXPECT_EQ(languageNamed("EN", spoken), std::nullopt);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "core/app.h"
@@ -259,24 +260,32 @@ TEST(LineAdvanceTest, RingOfSlots) {
 }
 
 TEST(LineAdvanceTest, ColourSequencePerNucleus) {
-    const std::vector<int> sequences[] = {
-        {0, 1, 4, 5, 7, 9, 10, 11, 12, 13, 14, 15},  // Kupfer, 6
-        {0, 1, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15},  // Silber, 8
-        {0, 1, 4, 5, 6, 9, 10, 11, 13, 14, 15},      // Platin, 12
-        {0, 1, 4, 5, 6, 9, 10, 11, 12, 13, 15},      // Gold, 14
+    // The sequences of the four nuclei the program is made for, by Z; any
+    // other entry of the table is held to what they have in common.
+    const std::map<int, std::vector<int>> sequences = {
+        {29, {0, 1, 4, 5, 7, 9, 10, 11, 12, 13, 14, 15}},  // Kupfer, 6
+        {47, {0, 1, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15}},  // Silber, 8
+        {78, {0, 1, 4, 5, 6, 9, 10, 11, 13, 14, 15}},      // Platin, 12
+        {79, {0, 1, 4, 5, 6, 9, 10, 11, 12, 13, 15}},      // Gold, 14
     };
     test::TestPlatform tp;
     App app(tp);
     for (int n = 1; n <= nucleusCount; ++n) {
         app.sim.nucleus = nucleusTable(n);
+        SCOPED_TRACE(app.sim.nucleus.name);
         app.sim.lineColour = 0;
         std::vector<int> seen;
-        for (std::size_t i = 0; i < sequences[n - 1].size(); ++i) {
+        do {
             seen.push_back(app.sim.lineColour);
             advanceLineColour(app);
-        }
-        EXPECT_EQ(seen, sequences[n - 1]) << app.sim.nucleus.name;
+        } while (app.sim.lineColour != 0 && seen.size() <= 16);
         EXPECT_EQ(app.sim.lineColour, 0) << "repeats";
+        // Never the nucleus's own colour, nor the drawing area's cyan.
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), app.sim.nucleus.colour), 0);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 3), 0);
+        if (const auto known = sequences.find(app.sim.nucleus.z); known != sequences.end()) {
+            EXPECT_EQ(seen, known->second);
+        }
     }
 }
 

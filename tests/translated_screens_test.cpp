@@ -1,4 +1,5 @@
-// Every screen in English, checked as a reader would: each text that can be
+// Every screen in every language the build has a catalogue for, checked as
+// a reader would: each text that can be
 // seen stands inside its field (a button's face, a dialog's body or title
 // bar, the panel column, the drawing area), no two texts overlap, no text
 // runs into a button it does not label, and none is cut. The German screens
@@ -7,7 +8,9 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -90,22 +93,22 @@ TEST_P(TranslatedScreens, MainScreenWithEveryName) {
 
 TEST_P(TranslatedScreens, QuitInfoHelpAndNotice) {
     f.clickedMenu(8);
-    checkWhenWaiting("quit", {{302, 160, 502, 250}, 11, 12});
-    f.tp.click(452, 232);
+    checkWhenWaiting("quit", test::dialogOf(layout::quit));
+    f.tp.click(layout::quit, "Nein");
     confirmQuit(f.app);
 
     f.clickedMenu(5);
-    checkWhenWaiting("info", {{302, 105, 502, 355}, 9, 9});
-    f.tp.click(400, 337);
+    checkWhenWaiting("info", test::dialogOf(layout::info));
+    f.tp.click(layout::info, "Okay");
     showInfoDialog(f.app);
 
     f.clickedMenu(6);
-    checkWhenWaiting("help", {{250, 30, 568, 425}, 9, 9});
-    f.tp.click(407, 407);
+    checkWhenWaiting("help", test::dialogOf(layout::help));
+    f.tp.click(layout::help, "Okay");
     showHelpDialog(f.app);
 
-    checkWhenWaiting("notice", {{170, 40, 420, 134}, 9, 9});
-    f.tp.click(293, 116);
+    checkWhenWaiting("notice", test::dialogOf(layout::notice));
+    f.tp.click(layout::notice, "Okay");
     showNotice(f.app);
     EXPECT_EQ(checked, 4);
 }
@@ -116,8 +119,8 @@ TEST_P(TranslatedScreens, ParameterDialogForBothParticlesAndViews) {
             f.app.sim.particle = particleTable(particle);
             setView(f.app.sim, view);
             f.clickedMenu(3);
-            checkWhenWaiting("parameters, particle " + std::to_string(particle), {{170, 20, 498, 310}, 10, 15});
-            f.tp.click(334, 292);
+            checkWhenWaiting("parameters, particle " + std::to_string(particle), test::dialogOf(layout::parameters));
+            f.tp.click(layout::parameters, "Okay");
             showParameterDialog(f.app);
         }
     }
@@ -126,28 +129,28 @@ TEST_P(TranslatedScreens, ParameterDialogForBothParticlesAndViews) {
 
 TEST_P(TranslatedScreens, ParticleDialogWithEveryChoice) {
     f.clickedMenu(4);
-    const Dialog dialog{{170, 40, 420, 358}, 9, 16};
+    const Dialog dialog = test::dialogOf(layout::particle);
     checkWhenWaiting("particles as opened", dialog);
-    f.tp.click(215, 118);  // the electron
+    f.tp.click(layout::particle, "Elektron");
     checkWhenWaiting("electron chosen", dialog);
     for (int i = 1; i <= nucleusCount; ++i) {
-        f.tp.click(215, 204 + 25 * (i - 1));
+        f.tp.click(layout::particle.button(layout::particleButton::firstNucleus + i - 1).rect);
         checkWhenWaiting("nucleus " + std::to_string(i) + " chosen", dialog);
     }
-    f.tp.click(370, 340);
+    f.tp.click(layout::particle, "Abbruch");
     showParticleDialog(f.app);
     EXPECT_EQ(checked, 2 + nucleusCount);
 }
 
 TEST_P(TranslatedScreens, ViewDialogBothWays) {
-    const Dialog dialog{{170, 40, 340, 166}, 9, 12};
+    const Dialog dialog = test::dialogOf(layout::view);
     f.clickedMenu(2);
     checkWhenWaiting("view as opened", dialog);
-    f.tp.click(292, 99);
+    f.tp.click(layout::view, "schräg");
     checkWhenWaiting("oblique chosen", dialog);
-    f.tp.click(215, 99);
+    f.tp.click(layout::view, "von oben");
     checkWhenWaiting("top chosen again", dialog);
-    f.tp.click(292, 148);
+    f.tp.click(layout::view, "Abbruch");
     showViewDialog(f.app);
     EXPECT_EQ(checked, 3);
 }
@@ -159,36 +162,35 @@ TEST_P(TranslatedScreens, FileDialogsAndEveryErrorBox) {
     fs::create_directory(dir / "Kernflug.004");
 
     f.clickedMenu(7);
-    checkWhenWaiting("file dialog", {{170, 40, 374, 178}, 10, 12});
-    f.tp.click(272, 160);
+    checkWhenWaiting("file dialog", test::dialogOf(layout::file));
+    f.tp.click(layout::file, "Zurück");
     showFileDialog(f.app);
 
     for (const SlotDirection direction : {SlotDirection::load, SlotDirection::save}) {
-        checkWhenWaiting("slot chooser", {{170, 40, 420, 340}, 9, 18});
-        f.tp.click(293, 322);
+        checkWhenWaiting("slot chooser", test::dialogOf(layout::slots));
+        f.tp.click(layout::slots, "Zurück");
         showSlotChooser(f.app, direction);
     }
 
-    const Dialog box{{170, 40, 374, 134}, 9, 9};
+    const Dialog box = test::dialogOf(layout::fileError);
     // The boxes name the slot by the label of its button, clicked last.
     const auto slotClicked = [&](int slot) {
-        defineButton(f.app, 9 + slot, tr(f.app, "Datei %s", {std::to_string(slot)}), 0, 178, 25 * slot + 59, 252,
-                     25 * slot + 78);
+        defineButtons(f.app, layout::slots);
         f.app.selectedButton = static_cast<std::uint8_t>(9 + slot);
     };
     slotClicked(5);
     checkWhenWaiting("not found", box);
-    f.tp.click(270, 116);
+    f.tp.click(layout::fileError, "Okay");
     loadSlot(f.app, 5);
 
     slotClicked(3);
     checkWhenWaiting("damaged", box);
-    f.tp.click(270, 116);
+    f.tp.click(layout::fileError, "Okay");
     loadSlot(f.app, 3);
 
     slotClicked(4);
     checkWhenWaiting("not saved", box);
-    f.tp.click(270, 116);
+    f.tp.click(layout::fileError, "Okay");
     saveSlot(f.app, 4);
 
     FaultyFileSystem faulty(hostFileSystem());
@@ -196,14 +198,36 @@ TEST_P(TranslatedScreens, FileDialogsAndEveryErrorBox) {
     f.tp.setFiles(faulty);
     slotClicked(2);
     checkWhenWaiting("not read", box);
-    f.tp.click(270, 116);
+    f.tp.click(layout::fileError, "Okay");
     loadSlot(f.app, 2);
     EXPECT_EQ(checked, 7);
 }
 
 // German too: the reference layout passes the same check.
-INSTANTIATE_TEST_SUITE_P(Languages, TranslatedScreens, ::testing::Values(Language::german, Language::english),
-                         [](const auto& info) { return info.param == Language::german ? "de" : "en"; });
+std::vector<Language> everyLanguage() {
+    std::vector<Language> languages = {Language::german};
+    for (const Catalogue& c : translationCatalogues()) languages.push_back(Language{c.language});
+    return languages;
+}
+
+// The code as the test's name: letters and digits as they are, anything
+// else ("pt_BR", "sr@latin") as _ and its hex value, so no two codes give
+// the same name.
+std::string testName(const ::testing::TestParamInfo<Language>& info) {
+    std::string name;
+    for (const unsigned char c : std::string(info.param.code)) {
+        if (std::isalnum(c)) {
+            name += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "_%02X", c);
+            name += hex;
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedScreens, ::testing::ValuesIn(everyLanguage()), testName);
 
 }  // namespace
 }  // namespace kf

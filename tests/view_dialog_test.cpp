@@ -24,8 +24,7 @@ struct ViewDialog : test::ProgramFixture, ::testing::Test {
     enum { okay = 9, cancel, fromAbove, oblique };
 
     void choose(std::initializer_list<int> ids) {
-        static const std::pair<int, int> centres[] = {{215, 148}, {292, 148}, {215, 99}, {292, 99}};
-        for (int id : ids) tp.click(centres[id - okay].first, centres[id - okay].second);
+        for (int id : ids) tp.click(layout::view.button(id).rect);
     }
     void run() {
         clickedMenu(2);

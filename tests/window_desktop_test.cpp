@@ -105,7 +105,10 @@ TEST_F(WindowDesktop, TheLaunchersNoticeIsShownAndThenTheProgramGoesOn) {
     int w = 0, h = 0;
     ASSERT_TRUE(readPngAsIndices(folder.path("expected.png").string(), expected, w, h));
 
-    ASSERT_TRUE(startProgram({"KERNFLUG_NOTICE=Kernflug arbeitet in /run/user/1000/Kernflug."})) << "no window";
+    // The launcher hands over the box's title with the notice, in its language.
+    ASSERT_TRUE(startProgram({"KERNFLUG_NOTICE=Kernflug arbeitet in /run/user/1000/Kernflug.",
+                              "KERNFLUG_NOTICE_TITLE=Kernflug: anderer Ordner"}))
+        << "no window";
     const std::string boxId = waitForNotice(true);
     ASSERT_FALSE(boxId.empty()) << "no notice was shown";
     xdotool({"windowfocus", "--sync", boxId});

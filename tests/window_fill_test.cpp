@@ -74,19 +74,20 @@ protected:
             EXPECT_EQ(picture(), expected);
             handTo(83, 60);
         });
-        s.click(43, 45, "Faktoren").click(334, 292, "Faktoren: Okay");
-        s.click(123, 45, "Partikel").click(370, 340, "Partikel: Abbruch");
-        s.click(123, 15, "Ansicht").click(215, 148, "Ansicht: Okay");
-        s.click(43, 75, "Info").click(400, 337, "Info: Okay");
-        s.click(123, 75, "Hilfe").click(407, 407, "Hilfe: Okay");
-        s.click(43, 105, "Datei").click(272, 160, "Datei: Zurück");
-        s.click(123, 105, "Beenden").click(452, 232, "Beenden: Nein");
-        s.click(43, 15, "Start");
+        s.click(layout::menu, "Faktoren").click(layout::parameters, "Okay", "Faktoren: Okay");
+        s.click(layout::menu, "Partikel").click(layout::particle, "Abbruch", "Partikel: Abbruch");
+        s.click(layout::menu, "Ansicht").click(layout::view, "Okay", "Ansicht: Okay");
+        s.click(layout::menu, "Info").click(layout::info, "Okay", "Info: Okay");
+        s.click(layout::menu, "Hilfe").click(layout::help, "Okay", "Hilfe: Okay");
+        s.click(layout::menu, "Datei").click(layout::file, "Zurück", "Datei: Zurück");
+        s.click(layout::menu, "Beenden").click(layout::quit, "Nein", "Beenden: Nein");
+        s.click(layout::menu, "Start");
         s.act("the axes' widths", [this](XvfbTest&) { checkAxes(); });
         s.act("Alt+Enter: back to the window", [this](XvfbTest&) {
             xdotool({"key", "alt+Return"});
             EXPECT_TRUE(waitForSize(640, 480)) << windowW << "x" << windowH;
-            handTo(43, 15);
+            const layout::Rect& start = layout::menu.named("Start").rect;
+            handTo(start.centreX(), start.centreY());
         });
         s.run();
     }

@@ -20,29 +20,31 @@ class WindowSession : public test::XvfbTest {};
 TEST_F(WindowSession, EveryMenuCommandWorksThroughTheWindow) {
     ASSERT_TRUE(startProgram()) << "no window";
     Session s(*this);
-    s.click(43, 15, "Start");
+    s.click(layout::menu, "Start");
 
-    s.click(43, 45, "Faktoren");
-    s.click(215, 90, "vx").type("50").enter();
-    s.click(215, 190, "p (Maus)");
+    s.click(layout::menu, "Faktoren");
+    s.click(layout::parameters, "vx").type("50").enter();
+    s.click(layout::parameters, "p (Maus)");
     s.move(500, 300, "pointer mode: along row 469 to column 500");  // p = 100
     s.down("pointer mode: press takes the column").up();
-    s.click(334, 292, "Faktoren: Okay");
+    s.click(layout::parameters, "Okay", "Faktoren: Okay");
 
-    s.click(123, 45, "Partikel");
-    s.click(215, 118, "Elektron").click(215, 204, "Kupfer").click(217, 340, "Partikel: Okay");
-    s.click(43, 15, "Start again");
+    s.click(layout::menu, "Partikel");
+    s.click(layout::particle, "Elektron")
+        .click(layout::particle, "Kupfer")
+        .click(layout::particle, "Okay", "Partikel: Okay");
+    s.click(layout::menu, "Start", "Start again");
 
-    s.click(123, 15, "Ansicht");
-    s.click(292, 99, "schräg").click(215, 148, "Ansicht: Okay");
+    s.click(layout::menu, "Ansicht");
+    s.click(layout::view, "schräg").click(layout::view, "Okay", "Ansicht: Okay");
 
-    s.click(43, 105, "Datei").click(326, 90, "Sichern").click(215, 93, "slot 1");
-    s.click(43, 105, "Datei").click(215, 90, "Laden").click(215, 93, "slot 1");
+    s.click(layout::menu, "Datei").click(layout::file, "Sichern").click(layout::slots, "Datei 1", "slot 1");
+    s.click(layout::menu, "Datei").click(layout::file, "Laden").click(layout::slots, "Datei 1", "slot 1");
 
-    s.click(43, 75, "Info").click(400, 337, "Info: Okay");
-    s.click(123, 75, "Hilfe").click(407, 407, "Hilfe: Okay");
+    s.click(layout::menu, "Info").click(layout::info, "Okay", "Info: Okay");
+    s.click(layout::menu, "Hilfe").click(layout::help, "Okay", "Hilfe: Okay");
 
-    s.click(123, 105, "Beenden").move(349, 232, "Ja: move").down("Ja: press");
+    s.click(layout::menu, "Beenden").move(layout::quit, "Ja", "Ja: move").down("Ja: press");
     s.last("Ja: release", [](test::XvfbTest& t) { t.xdotool({"mouseup", "1"}); });
     s.run(30);
     if (HasFatalFailure()) return;
@@ -61,21 +63,21 @@ TEST_F(WindowSession, EveryMenuCommandWorksThroughTheWindow) {
 TEST_F(WindowSession, PointerStopsAtTheEdgeAndComesBackAtOnce) {
     ASSERT_TRUE(startProgram()) << "no window";
     Session s(*this);
-    s.click(43, 45, "Faktoren");  // the dialog covers 170..498 x 20..310
+    s.click(layout::menu, "Faktoren");  // the dialog covers 170..498 x 20..310
     s.move(600, 165, "past the right edge").nudge(-20, 0, 478, 165);
     s.move(334, 400, "past the bottom edge").nudge(0, -20, 334, 290);
     s.move(20, 20, "past the top left corner").nudge(10, 10, 180, 30);
 
     // The pointer mode: row 469, columns 169..631.
-    s.click(215, 190, "p (Maus)");
+    s.click(layout::parameters, "p (Maus)");
     s.move(20, 300, "along the row, past its left end").nudge(20, 0, 189, 469);
     s.move(639, 469, "past its right end").nudge(-5, 0, 626, 469);
     s.nudge(0, -30, 626, 469);  // up and down the hand leaves the row
     s.rightDown().rightUp();    // the right button keeps p
-    s.click(215, 190, "p (Maus) again");
+    s.click(layout::parameters, "p (Maus)", "p (Maus) again");
     s.move(20, 300, "past the left end").nudge(20, 0, 189, 469);
     s.down("take the column").up();  // p = -211
-    s.click(334, 292, "Okay");
+    s.click(layout::parameters, "Okay");
     s.run();
 }
 
@@ -90,19 +92,19 @@ TEST_F(WindowSession, KeysCountOnlyWhileTheProgramReadsThem) {
         t.xdotool({"type", "33"});
         t.xdotool({"key", "Return"});
     });
-    s.click(43, 45, "Faktoren");
+    s.click(layout::menu, "Faktoren");
     s.act("type 7 and Esc at the dialog", [](test::XvfbTest& t) { t.xdotool({"key", "7", "Escape"}); });
-    s.click(215, 90, "vx: the field shows 50.000 still");
+    s.click(layout::parameters, "vx", "vx: the field shows 50.000 still");
     s.type("20").enter();
-    s.click(215, 139, "delay").type("3").enter();
-    s.click(334, 292, "Okay: vx = 20, delay 3");
+    s.click(layout::parameters, "delay").type("3").enter();
+    s.click(layout::parameters, "Okay", "Okay: vx = 20, delay 3");
 
     // A slow line (some three seconds); an Esc pressed meanwhile does not
     // cancel the next field.
-    s.move(43, 15, "Start: move").down("Start: press").upWithoutWaiting("Start: release");
+    s.move(layout::menu, "Start", "Start: move").down("Start: press").upWithoutWaiting("Start: release");
     s.act("Esc while the line is drawn", [](test::XvfbTest& t) { t.xdotool({"key", "Escape"}); });
-    s.click(43, 45, "Faktoren").click(215, 90, "vx").type("7").enter();
-    s.click(334, 292, "Okay: vx = 7");
+    s.click(layout::menu, "Faktoren").click(layout::parameters, "vx").type("7").enter();
+    s.click(layout::parameters, "Okay", "Okay: vx = 7");
     s.run();
 }
 
@@ -112,7 +114,7 @@ TEST_F(WindowSession, KeysCountOnlyWhileTheProgramReadsThem) {
 TEST_F(WindowSession, ResizedWindowFillsItsSizeEvenly) {
     ASSERT_TRUE(startProgram()) << "no window";
     Session s(*this);
-    s.click(43, 15, "Start");
+    s.click(layout::menu, "Start");
     // The whole window stays on the server's screen, where it can be read.
     s.act("move to the corner", [](test::XvfbTest& t) { t.xdotool({"windowmove", t.windowId, "0", "0"}); });
     for (const auto& [w, h] :
@@ -122,7 +124,7 @@ TEST_F(WindowSession, ResizedWindowFillsItsSizeEvenly) {
         });
     }
     // Still worked at the right places at the new size.
-    s.click(43, 45, "Faktoren").click(334, 292, "Okay");
+    s.click(layout::menu, "Faktoren").click(layout::parameters, "Okay");
     s.run();
     EXPECT_EQ(windowW, 1600);
     EXPECT_EQ(windowH, 1100);
@@ -134,9 +136,9 @@ TEST_F(WindowSession, ClosesWhileASlowLineIsDrawn) {
     ASSERT_TRUE(startProgram()) << "no window";
     Session s(*this);
     // delay 5 ms a step; vx 10 makes the alpha particle's line a long one.
-    s.click(43, 45, "Faktoren").click(215, 139, "delay").type("5").enter();
-    s.click(215, 90, "vx").type("10").enter().click(334, 292, "Okay");
-    s.move(43, 15, "Start: move").down("Start: press");
+    s.click(layout::menu, "Faktoren").click(layout::parameters, "delay").type("5").enter();
+    s.click(layout::parameters, "vx").type("10").enter().click(layout::parameters, "Okay");
+    s.move(layout::menu, "Start", "Start: move").down("Start: press");
     s.last("Start: release", [](test::XvfbTest& t) { t.xdotool({"mouseup", "1"}); });
     s.run();
     if (HasFatalFailure()) return;

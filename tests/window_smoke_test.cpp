@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/layout.h"
 #include "platform/png_writer.h"
 #include "platform/surface.h"
 #include "platform/window_geometry.h"
@@ -113,6 +114,11 @@ protected:
         return shown;
     }
 
+    // Clicks the middle of a button of the layout table through the X server.
+    void click(const layout::DialogLayout& screen, std::string_view german) {
+        const layout::Rect& r = screen.find(german)->rect;
+        click(r.centreX(), r.centreY());
+    }
     // Clicks the screen pixel (x, y) through the X server.
     void click(int x, int y) {
         const window::Point at = window::pixelCentre(picture(), x, y);
@@ -153,16 +159,16 @@ TEST_F(WindowSmoke, SpeaksTheDesktopsLanguage) {
 TEST_F(WindowSmoke, TypedKeysReachTheProgram) {
     // "Faktoren", "delay", 3, Enter, "Okay": the status panel shows d = 3.
     const std::vector<std::uint8_t> expected =
-        headlessShot("click 43 45\nclick 215 139\ntype 3\nkey Enter\nclick 334 292\n");
+        headlessShot("klick Faktoren\nklick delay\ntype 3\nkey Enter\nklick Okay\n");
 
     ASSERT_TRUE(startProgram()) << "no window";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    click(43, 45);
-    click(215, 139);
+    click(layout::menu, "Faktoren");
+    click(layout::parameters, "delay");
     xdotool({"type", "3"});
     xdotool({"key", "Return"});
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    click(334, 292);
+    click(layout::parameters, "Okay");
     const test::ScreenDifference difference = waitForScreen(expected);
     EXPECT_TRUE(difference.none()) << difference.describe();
 }
@@ -190,8 +196,8 @@ TEST(WindowProgram, WithoutADisplayEndsWithTheGraphicsError) {
 TEST_F(WindowSmoke, ClicksReachTheProgram) {
     ASSERT_TRUE(startProgram()) << "no window";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    click(123, 105);  // "Beenden"
-    click(349, 232);  // "Ja"
+    click(layout::menu, "Beenden");
+    click(layout::quit, "Ja");
     const test::RunResult ended = program.wait(15);
     EXPECT_FALSE(ended.timedOut) << "the quit dialog did not take the clicks";
     EXPECT_EQ(ended.status, 0) << ended.err;

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/layout.h"
 #include "platform/png_writer.h"
 #include "platform/surface.h"
 #include "platform/window_geometry.h"
@@ -458,6 +459,16 @@ public:
         move(x, y, what + ": move");
         down(what + ": press");
         return up(what + ": release");
+    }
+    // To, or on, the middle of a button of the layout table; the step is
+    // named by the label unless told otherwise.
+    Session& move(const layout::DialogLayout& screen, std::string_view german, const std::string& what = {}) {
+        const layout::Rect& r = screen.find(german)->rect;
+        return move(r.centreX(), r.centreY(), what.empty() ? std::string(german) : what);
+    }
+    Session& click(const layout::DialogLayout& screen, std::string_view german, const std::string& what = {}) {
+        const layout::Rect& r = screen.find(german)->rect;
+        return click(r.centreX(), r.centreY(), what.empty() ? std::string(german) : what);
     }
 
     // Typed text, one key at a time; keysym names for the characters the

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/layout.h"
 #include "core/scene_constants.h"
 
 namespace kf::soak {
@@ -30,7 +31,10 @@ struct Rect {
 };
 
 // "Ja" in the quit dialog, with a margin.
-constexpr Rect forbidden{309, 220, 389, 245};
+constexpr Rect forbidden = [] {
+    const kf::layout::Rect& yes = kf::layout::quit.button(kf::layout::quitButton::yes).rect;
+    return Rect{yes.x1 - 3, yes.y1 - 3, yes.x2 + 3, yes.y2 + 3};
+}();
 
 struct SoakStats {
     long events = 0;  // input commands written
@@ -96,63 +100,45 @@ private:
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
     int between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
 
-    Rect range() const {
+    // The screen of the layout table the model's state shows.
+    const kf::layout::DialogLayout* screen() const {
+        namespace l = kf::layout;
         switch (state_) {
-            case quit: return {302, 160, 502, 250};
-            case file: return {170, 40, 374, 178};
-            case chooser: return {170, 40, 420, 340};
-            case loadError: return {170, 40, 374, 134};
-            case view: return {170, 40, 340, 166};
+            case menu: return &l::menu;
+            case quit: return &l::quit;
+            case file: return &l::file;
+            case chooser: return &l::slots;
+            case loadError: return &l::fileError;
+            case view: return &l::view;
             case param:
-            case entry: return {170, 20, 498, 310};
-            case pickP: return {169, 469, 631, 469};
-            case notice: return {170, 40, 420, 134};
-            case particle: return {170, 40, 420, 358};
-            case info: return {302, 105, 502, 355};
-            case help: return {250, 30, 568, 425};
-            case menu: break;
-        }
-        return {0, 0, 637, 477};
-    }
-
-    std::vector<Button> buttons() const {
-        switch (state_) {
-            case menu:
-                return {{{6, 6, 80, 25}, 1},  {{86, 6, 160, 25}, 2},  {{6, 36, 80, 55}, 3},  {{86, 36, 160, 55}, 4},
-                        {{6, 66, 80, 85}, 5}, {{86, 66, 160, 85}, 6}, {{6, 96, 80, 115}, 7}, {{86, 96, 160, 115}, 8}};
-            case quit: return {{{415, 223, 489, 242}, 12}};
-            case file: return {{{235, 151, 309, 170}, 10}, {{178, 80, 252, 99}, 11}, {{289, 80, 363, 99}, 12}};
-            case chooser: {
-                std::vector<Button> b{{{256, 313, 330, 332}, 9}};
-                for (int k = 1; k <= 9; ++k) b.push_back({{178, 25 * k + 59, 252, 25 * k + 78}, 9 + k});
-                return b;
-            }
-            case loadError: return {{{233, 107, 307, 126}, 9}};
-            case view:
-                return {{{178, 139, 252, 158}, 9},
-                        {{255, 139, 329, 158}, 10},
-                        {{178, 90, 252, 109}, 11},
-                        {{255, 90, 329, 109}, 12}};
-            case param:
-                return {{{297, 283, 371, 302}, 10}, {{178, 80, 252, 99}, 11},   {{178, 105, 252, 124}, 12},
-                        {{178, 130, 252, 149}, 13}, {{178, 155, 252, 174}, 14}, {{178, 180, 252, 199}, 15}};
-            case notice: return {{{256, 107, 330, 126}, 9}};
-            case particle: {
-                std::vector<Button> b{{{180, 331, 254, 350}, 9},
-                                      {{333, 331, 407, 350}, 10},
-                                      {{178, 109, 252, 128}, 11},
-                                      {{178, 134, 252, 153}, 12}};
-                // A button for each nucleus of the table, from id 13 down the dialog.
-                for (int i = 1; i <= kf::nucleusCount; ++i)
-                    b.push_back({{178, 170 + 25 * i, 252, 189 + 25 * i}, 12 + i});
-                return b;
-            }
-            case info: return {{{363, 328, 437, 347}, 9}};
-            case help: return {{{370, 398, 444, 417}, 9}};
-            case entry:
+            case entry: return &l::parameters;
+            case notice: return &l::notice;
+            case particle: return &l::particle;
+            case info: return &l::info;
+            case help: return &l::help;
             case pickP: break;
         }
-        return {};
+        return nullptr;
+    }
+
+    // Where the driver keeps the pointer: the dialog, the marker's row while
+    // p is picked, the whole screen but its last two columns and rows.
+    Rect range() const {
+        if (state_ == pickP) return {169, 469, 631, 469};
+        if (state_ == menu) return {0, 0, 637, 477};
+        const kf::layout::Rect& r = screen()->frame;
+        return {r.x1, r.y1, r.x2, r.y2};
+    }
+
+    // The buttons worth clicking: all but "Ja" of the quit dialog.
+    std::vector<Button> buttons() const {
+        std::vector<Button> b;
+        if (state_ == entry || state_ == pickP) return b;
+        for (const kf::layout::ButtonPlace& place : screen()->buttons) {
+            if (state_ == quit && place.id == kf::layout::quitButton::yes) continue;
+            b.push_back({{place.rect.x1, place.rect.y1, place.rect.x2, place.rect.y2}, place.id});
+        }
+        return b;
     }
 
     // --- writing input commands, tracking where the pointer really stands

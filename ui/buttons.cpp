@@ -29,6 +29,22 @@ void defineButton(App& app, int id, std::string_view label, std::uint8_t pressed
     b.y2 = static_cast<std::int16_t>(y2);
 }
 
+void defineButtons(App& app, const layout::DialogLayout& screen) {
+    for (const layout::ButtonPlace& b : screen.buttons) {
+        const Text label = b.number ? tr(app, b.label, {Text(1, b.number)}) : tr(app, b.label);
+        defineButton(app, b.id, label, 0, b.rect.x1, b.rect.y1, b.rect.x2, b.rect.y2);
+    }
+}
+
+void drawButtons(App& app, const layout::DialogLayout& screen) {
+    for (const layout::ButtonPlace& b : screen.buttons) drawButton(app, b.id);
+}
+
+void placeButtons(App& app, const layout::DialogLayout& screen) {
+    defineButtons(app, screen);
+    drawButtons(app, screen);
+}
+
 void drawButton(App& app, int id) {
     const Button& b = app.buttons[id];
     Surface& g = app.gfx;

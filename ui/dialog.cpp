@@ -10,6 +10,8 @@
 
 namespace kf {
 
+namespace {
+
 void openDialog(App& app, int x1, int y1, int x2, int y2) {
     Surface& g = app.gfx;
     // The position of the last mouse read; the driver is not asked again.
@@ -83,6 +85,18 @@ void closeDialog(App& app, int x1, int y1) {
     app.dialog.background.reset();
     --app.dialog.openCount;
     noteDialogClosed(app);
+}
+
+}  // namespace
+
+void openDialog(App& app, const layout::DialogLayout& screen) {
+    app.dialog.shown = &screen;
+    openDialog(app, screen.frame.x1, screen.frame.y1, screen.frame.x2, screen.frame.y2);
+}
+
+void closeDialog(App& app, const layout::DialogLayout& screen) {
+    closeDialog(app, screen.frame.x1, screen.frame.y1);
+    app.dialog.shown = nullptr;
 }
 
 }  // namespace kf

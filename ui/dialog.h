@@ -7,7 +7,8 @@ namespace kf {
 
 struct App;
 
-void openDialog(App& app, int x1, int y1, int x2, int y2);
-void closeDialog(App& app, int x1, int y1);
+// A screen of the layout table, which is noted as shown while it is open.
+void openDialog(App& app, const layout::DialogLayout& screen);
+void closeDialog(App& app, const layout::DialogLayout& screen);
 
 }  // namespace kf

@@ -118,7 +118,17 @@ void HeadlessPlatform::applyNextInput() {
     if (next_ >= script_.commands.size()) return;
     const ScriptCommand& command = script_.commands[next_++];
     switch (command.kind) {
-        case CommandKind::move: mouse().hostMove(command.x, command.y); break;
+        case CommandKind::move:
+            if (command.label.empty()) {
+                mouse().hostMove(command.x, command.y);
+            } else {
+                const ButtonSpot spot = buttonFinder() ? buttonFinder()(command.label) : ButtonSpot{};
+                if (!spot.found)
+                    throw ScriptError(command.line, "no button \"" + command.label + "\" on " +
+                                                        (spot.shown.empty() ? "this screen" : spot.shown));
+                mouse().hostMove(spot.x, spot.y);
+            }
+            break;
         case CommandKind::down: mouse().hostButton(command.button, true); break;
         case CommandKind::up: mouse().hostButton(command.button, false); break;
         case CommandKind::key: keys_.push_back(command.key); break;
@@ -149,10 +159,18 @@ int runHeadless(int argc, const char* const* argv, std::ostream& out, std::ostre
     bool haveScript = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--layout" && argc == 2) {
+            out << buttonLayoutJson() << std::flush;
+            return 0;
+        }
         if (arg == "--real-time") {
             options.realTime = true;
-        } else if (arg == "--sprache" && i + 1 < argc && languageNamed(argv[i + 1])) {
-            language = *languageNamed(argv[++i]);
+        } else if (arg == "--sprache" && i + 1 < argc) {
+            // A language without a catalogue is German, as in the window
+            // program, but said so: a script's pictures would be German.
+            const std::string code = argv[++i];
+            language = languageNamed(code).value_or(Language::german);
+            if (!languageNamed(code)) err << self << ": no texts in the language \"" << code << "\", German instead\n";
         } else if (!haveScript && !(arg.size() > 1 && arg[0] == '-')) {
             scriptPath = arg;
             haveScript = true;
@@ -162,7 +180,9 @@ int runHeadless(int argc, const char* const* argv, std::ostream& out, std::ostre
         }
     }
     if (!haveScript) {
-        err << "usage: " << self << " SCRIPT [--real-time] [--sprache de|en]\n";
+        std::string codes = Language::german.code;
+        for (const Catalogue& c : translationCatalogues()) codes += std::string("|") + c.language;
+        err << "usage: " << self << " SCRIPT [--real-time] [--sprache " << codes << "]\n";
         return 2;
     }
 

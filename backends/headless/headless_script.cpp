@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <optional>
 
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -38,6 +39,14 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::optional<int> wholeNumber(std::string_view word) {
+    int value = 0;
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return value;
+}
+
 class LineParser {
 public:
     LineParser(int line, std::string_view args) : line_(line), args_(args), words_(words(args)) {}
@@ -50,11 +59,9 @@ public:
 
     int integer(std::size_t index) const {
         const std::string_view word = words_[index];
-        int value = 0;
-        const char* end = word.data() + word.size();
-        const auto result = std::from_chars(word.data(), end, value);
-        if (result.ec != std::errc() || result.ptr != end) fail("not a whole number: \"" + std::string(word) + "\"");
-        return value;
+        const std::optional<int> value = wholeNumber(word);
+        if (!value) fail("not a whole number: \"" + std::string(word) + "\"");
+        return *value;
     }
 
     int button(std::size_t index) const {
@@ -92,6 +99,20 @@ public:
         if (name.empty()) fail("a file name is missing");
         return std::string(name);
     }
+
+    // A button's German label: the rest of the line, in double quotes or not.
+    std::string label() const {
+        std::string_view text = trimmed(args_);
+        if (!text.empty() && text.front() == '"') {
+            if (text.size() < 2 || text.back() != '"') fail("a label in quotes needs its closing quote");
+            text = trimmed(text.substr(1, text.size() - 2));
+        }
+        if (text.empty()) fail("usage: klick LABEL or klick X Y");
+        if (text.find('"') != std::string_view::npos) fail("a label has no double quote inside");
+        return std::string(text);
+    }
+
+    bool twoWholeNumbers() const { return words_.size() == 2 && wholeNumber(words_[0]) && wholeNumber(words_[1]); }
 
     const std::vector<std::string_view>& args() const { return words_; }
 
@@ -149,6 +170,17 @@ Script parseScript(std::string_view text) {
                 add(CommandKind::down);
                 add(CommandKind::up);
             }
+        } else if (word == "klick") {
+            if (parser.twoWholeNumbers()) {
+                command.x = parser.integer(0);
+                command.y = parser.integer(1);
+            } else {
+                command.label = parser.label();
+            }
+            add(CommandKind::move);
+            command.label.clear();
+            add(CommandKind::down);
+            add(CommandKind::up);
         } else if (word == "down" || word == "up") {
             parser.expectWords(1, word == "down" ? "down left|right|middle" : "up left|right|middle");
             command.button = parser.button(0);

@@ -11,7 +11,7 @@
 namespace kf::headless {
 
 enum class CommandKind {
-    move,  // x, y
+    move,  // x, y, or the centre of the button that label names when it is applied
     down,  // button
     up,    // button
     key,   // key
@@ -27,7 +27,8 @@ struct ScriptCommand {
     int button = 0;  // 0 left, 1 right, 2 middle
     std::uint8_t key = 0;
     std::string file;
-    int line = 0;  // where it came from, for messages
+    std::string label;  // a button's German label (klick), found on the screen shown when applied
+    int line = 0;       // where it came from, for messages
 };
 
 inline bool isInput(CommandKind kind) {

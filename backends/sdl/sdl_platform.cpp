@@ -181,6 +181,9 @@ int SdlPlatform::openDisplay() {
     opened_ = Clock::now();
     const char* notice = std::getenv("KERNFLUG_NOTICE");
     notice_ = notice ? notice : "";
+    // The box's title comes with the notice, in the launcher's language.
+    const char* title = std::getenv("KERNFLUG_NOTICE_TITLE");
+    noticeTitle_ = title && *title ? title : "Kernflug";
     pacing_.setRefreshRate(refreshRate(window_.get()));
 
     SDL_ShowCursor(SDL_DISABLE);
@@ -538,7 +541,7 @@ void SdlPlatform::showNotice() {
     if (notice_.empty()) return;
     const std::string text = wrapped(notice_, 72);
     notice_.clear();
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kernflug: anderer Ordner", text.c_str(), window_.get()) != 0)
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, noticeTitle_.c_str(), text.c_str(), window_.get()) != 0)
         std::fprintf(stderr, "kernflug: %s\n", text.c_str());
     redraw_ = true;
 }

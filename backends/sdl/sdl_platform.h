@@ -83,8 +83,9 @@ private:
     std::vector<std::uint8_t> next_;      // the picture about to replace it
     std::vector<std::uint32_t> pixels_;
     FramePacing pacing_;
-    std::string notice_;     // KERNFLUG_NOTICE, shown once the program waits for the user
-    bool frameLog_ = false;  // KF_FRAME_LOG: each present to stderr
+    std::string notice_;       // KERNFLUG_NOTICE, shown once the program waits for the user
+    std::string noticeTitle_;  // KERNFLUG_NOTICE_TITLE, the box's
+    bool frameLog_ = false;    // KF_FRAME_LOG: each present to stderr
     Clock::time_point opened_{};
     std::deque<std::uint8_t> keys_;
     // True from the program's first key call (readKey, keyPressed) until it

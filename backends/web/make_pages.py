@@ -5,7 +5,6 @@ import argparse
 import base64
 import hashlib
 import html
-import json
 import pathlib
 import re
 import shutil
@@ -15,8 +14,8 @@ import tempfile
 PAGE_FILES = ["kernflug.css", "a11y.css", "icon.svg", "manifest.webmanifest",
               "icon-180.png", "icon-192.png", "icon-512.png"]  # drawn by tools/make_icon.cpp
 STYLES = ["kernflug.css", "a11y.css"]
-# The page's texts in other languages than German, made from the page's .po
-# files; a module the scripts import, bundled into them.
+# The page's texts in other languages than German, made by po2cpp from the
+# page's .po files; a module the scripts import, bundled into them.
 TEXTS = "page_texts.js"
 SCRIPTS = ["page.js"]  # with the modules it imports
 # The evaluation view: its own page beside index.html, inside kernflug.html.
@@ -84,43 +83,6 @@ def notice_pages(markdown, back_to="Zurück zu Kernflug"):
                      (name, back, "".join(body), back) for name, body in sections)
 
 
-def po_entries(path):
-    """msgid → msgstr of a gettext .po file, without its header, its fuzzy
-    entries and its empty ones (those stay German)."""
-    entries, entry, field, fuzzy = {}, {}, None, False
-
-    def flush():
-        if entry.get("msgid") and entry.get("msgstr") and not fuzzy:
-            entries[entry["msgid"]] = entry["msgstr"]
-        entry.clear()
-
-    for line in path.read_text(encoding="utf-8").splitlines() + [""]:
-        line = line.strip()
-        if not line or (line.startswith("#") and field == "msgstr"):
-            flush()
-            fuzzy, field = False, None
-        if line.startswith("#,") and "fuzzy" in line:
-            fuzzy = True
-        start = re.match(r'(msgid|msgstr) (".*")$', line)
-        if start:
-            field = start.group(1)
-            entry[field] = json.loads(start.group(2))
-        elif line.startswith('"') and field:
-            entry[field] += json.loads(line)
-    return entries
-
-
-def page_texts(po_dirs):
-    """The page's texts by language, keyed by the German text, as a module:
-    every .po file of the page's domains, one table a language."""
-    languages = {}
-    for po_dir in po_dirs:
-        for p in sorted(pathlib.Path(po_dir).glob("*.po")):
-            languages.setdefault(p.stem, {}).update(po_entries(p))
-    return ("// Made by make_pages.py from the page's .po files: its texts by language, keyed by the German.\n"
-            "export const TEXTS = " + json.dumps(languages, ensure_ascii=False, indent=1, sort_keys=True) + ";\n")
-
-
 MODULE_SYNTAX = re.compile(r"^\s*(import|export)\b", re.M)
 
 
@@ -130,12 +92,12 @@ class Scripts:
     as an immediately run function), because a page opened from file:// loads
     no module file; a plain script is taken as it is."""
 
-    def __init__(self, src, po_dirs, esbuild):
+    def __init__(self, src, page_texts, esbuild):
         self.src, self.esbuild = src, esbuild
         self.stage = pathlib.Path(tempfile.mkdtemp(prefix="kf-pages-"))
         for path in src.glob("*.js"):
             shutil.copyfile(path, self.stage / path.name)
-        (self.stage / TEXTS).write_text(page_texts(po_dirs), encoding="utf-8")
+        shutil.copyfile(page_texts, self.stage / TEXTS)
         self.made = {}
 
     def text(self, name):
@@ -174,8 +136,8 @@ def main():
     ap.add_argument("--view-module", required=True)
     ap.add_argument("--beam-js", required=True)
     ap.add_argument("--notices", required=True)
-    ap.add_argument("--po-dir", action="append", required=True,
-                    help="a folder of the page's translations (po/web, po/ansicht, po/strahl); again for each")
+    ap.add_argument("--page-texts", required=True,
+                    help="page_texts.js, the pages' translations as po2cpp made them")
     ap.add_argument("--esbuild", default="esbuild", help="the bundler")
     args = ap.parse_args()
     src, out = pathlib.Path(args.source), pathlib.Path(args.out)
@@ -187,7 +149,7 @@ def main():
     for name in PAGE_FILES + VIEW_FILES:
         shutil.copyfile(src / name, out / name)
     shutil.copyfile(args.driver, out / "VGA16.BGI")
-    js = Scripts(src, args.po_dir, args.esbuild)
+    js = Scripts(src, args.page_texts, args.esbuild)
     for name in SCRIPTS + [VIEW_SCRIPT]:
         (out / name).write_text(js.text(name), encoding="utf-8")
     shutil.copyfile(args.view_module, out / VIEW_MODULE)

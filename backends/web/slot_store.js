@@ -104,6 +104,26 @@ export const KfSlotStore = (function () {
       });
     }
 
+    // done([{name, bytes}]) with every file of the folder, by name; an
+    // empty list when the storage cannot be read.
+    function readAll(done) {
+      done = withTimeout(once(done));
+      transaction("readonly", function (tx) {
+        if (!tx) { done([]); return; }
+        var found = [], prefix = key("");
+        var cursor = tx.objectStore(STORE).openCursor();
+        cursor.onsuccess = function () {
+          var c = cursor.result;
+          if (!c) { done(found.sort(function (a, b) { return a.name < b.name ? -1 : 1; })); return; }
+          var k = String(c.key);
+          if (k.indexOf(prefix) === 0 && c.value && c.value.contents)
+            found.push({ name: k.slice(prefix.length), bytes: new Uint8Array(c.value.contents) });
+          c.continue();
+        };
+        tx.onabort = tx.onerror = function () { done([]); };
+      });
+    }
+
     // done(ok) once the browser has stored the whole file or refused it.
     // Chromium reports a full quota as an aborted transaction, others as
     // an error: either is a failure.
@@ -150,6 +170,7 @@ export const KfSlotStore = (function () {
       if (!d) { done(null); return; }
       done({
         read: read,
+        readAll: readAll,
         write: write,
         // f(name) when another tab or window has stored a file.
         onChange: function (f) { listeners.push(f); },
@@ -157,5 +178,16 @@ export const KfSlotStore = (function () {
     });
   }
 
-  return { open: open };
+  // done(false) when the browser says it holds no storage for the folder
+  // yet, so that a reader need not make it by opening it; done(true) where
+  // it cannot say.
+  function exists(folder, done) {
+    if (!window.indexedDB) { done(false); return; }
+    if (!indexedDB.databases) { done(true); return; }
+    indexedDB.databases().then(function (list) {
+      done(list.some(function (d) { return d.name === folder; }));
+    }, function () { done(true); });
+  }
+
+  return { open: open, exists: exists };
 })();

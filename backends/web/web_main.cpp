@@ -19,13 +19,16 @@ EM_JS(int, kf_open_storage, (const char* folder),
 EM_JS(void, kf_program_ended, (int code), { Module.kf.programEnded(code); });
 
 // The language of the program's texts, the one the page chose for its bar
-// (page.js): 1 for English, 0 for German (also for any language without a
-// translation).
-EM_JS(int, kf_page_language, (), { return Module.kfLanguage == "en" ? 1 : 0; });
+// (page.js): its code, at most size - 1 ASCII characters, into `out`.
+EM_JS(void, kf_page_language, (char* out, int size), {
+    var code = String(Module.kfLanguage || "").slice(0, size - 1);
+    for (var i = 0; i < code.length; ++i) HEAPU8[out + i] = code.charCodeAt(i) & 127;
+    HEAPU8[out + code.length] = 0;
+});
 
 // The page's mirror of the screen speaks the program's language.
-EM_JS(void, kf_mirror_language, (int english), {
-    if (typeof kfMirror == "object") kfMirror.speak(english ? "en" : "de");
+EM_JS(void, kf_mirror_language, (const char* code), {
+    if (typeof kfMirror == "object") kfMirror.speak(UTF8ToString(code));
 });
 
 int main() {
@@ -41,9 +44,12 @@ int main() {
         kf::web::WebPlatform platform;
         platform.setFiles(files);
         try {
-            const bool english = kf_page_language() == 1;
-            kf_mirror_language(english ? 1 : 0);
-            code = kf::runKernflug(platform, english ? kf::Language::english : kf::Language::german);
+            char asked[16];
+            kf_page_language(asked, sizeof asked);
+            // Any language without a catalogue is German.
+            const kf::Language language = kf::languageNamed(asked).value_or(kf::Language::german);
+            kf_mirror_language(language.code);
+            code = kf::runKernflug(platform, language);
         } catch (const kf::ProgramExit& exit) {
             code = exit.code;
         }

@@ -49,6 +49,10 @@ namespace kf::web {
 namespace {
 
 constexpr auto frameInterval = std::chrono::milliseconds(16);
+// A line drawn without waits shows its progress less often: each picture
+// and the browser's turn after it cost the line some 3 ms, a fifth of a
+// 16 ms frame; at 25 ms it is about an eighth, and 40 pictures a second.
+constexpr auto progressInterval = std::chrono::milliseconds(25);
 constexpr std::size_t screenBytes = static_cast<std::size_t>(screenWidth) * screenHeight;
 
 // What the program is doing while the page waits; the page takes keys only
@@ -120,7 +124,7 @@ void WebPlatform::delayMs(unsigned milliseconds) {
 // Once a frame, a line that draws without waiting shows its progress and
 // lets the page handle its events.
 void WebPlatform::progress() {
-    if (!open_ || Clock::now() - lastPresent_ < frameInterval) return;
+    if (!open_ || Clock::now() - lastPresent_ < progressInterval) return;
     keys_.clear();
     present();
     kf_yield();

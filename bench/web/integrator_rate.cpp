@@ -29,7 +29,14 @@ namespace kf::bench {
 // Its name is in the program's namespace, so the web build instruments it
 // for suspending as it does the program's own line command; the pass loop
 // it reaches is left alone in both.
-KF_EXPORT_CPP double integratorRate(int line, double seconds) {
+KF_EXPORT_CPP double watchedIntegratorRate(int line, double seconds, int watchNearest);
+
+KF_EXPORT_CPP double integratorRate(int line, double seconds) { return watchedIntegratorRate(line, seconds, 0); }
+
+// The same with the nearest approach watched, as when a line is drawn for a
+// screen reader.
+KF_EXPORT_CPP double watchedIntegratorRate(int line, double seconds, int watchNearest) {
+    const Watch watch = watchNearest ? Watch::nearest : Watch::none;
     kf::bench::BenchApp bench;
     kf::bench::setUpLine(bench.app, *lines[line]);
     using Clock = std::chrono::steady_clock;
@@ -38,7 +45,7 @@ KF_EXPORT_CPP double integratorRate(int line, double seconds) {
     double elapsed = 0;
     do {
         kf::prepareTrajectory(bench.app);
-        passes += kf::traceTrajectory(bench.app).passes;
+        passes += kf::traceTrajectory(bench.app, maxTracePasses, watch).passes;
         elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
     } while (elapsed < seconds);
     return static_cast<double>(passes) / elapsed;
@@ -52,6 +59,7 @@ int main(int argc, char** argv) {
     std::printf("{");
     for (int i = 0; i < 3; ++i)
         std::printf("%s\"%s\": %.0f", i ? ", " : "", lines[i]->key, kf::bench::integratorRate(i, seconds));
+    std::printf(", \"electron-watched\": %.0f", kf::bench::watchedIntegratorRate(1, seconds, 1));
     std::printf("}\n");
 }
 #endif

@@ -24,7 +24,10 @@ import beam_bench  # noqa: E402
 
 NATIVE_RATE = ROOT / "build/bench/bench/web/kf_integrator_rate"
 WEB_RATE_DIR = ROOT / "build/web-build/bench/web"
-LINES = ["alpha", "electron", "electron-oblique"]
+LINES = ["alpha", "electron", "electron-oblique", "electron-watched"]
+# Each key's line in integrator_rate.cpp, and whether its nearest approach
+# is watched (as when the page draws a line for a screen reader).
+LINE_RUNS = {"alpha": (0, 0), "electron": (1, 0), "electron-oblique": (2, 0), "electron-watched": (1, 1)}
 
 
 class Bench(webtest.WebTest):
@@ -80,9 +83,10 @@ def integrator_rates(seconds=1.0, rounds=3):
             for module in modules:
                 b.driver.get(b.server.url + "integrator_rate.html?" + module)
                 b.wait_for(lambda: b.driver.execute_script("return !!(window.Module && Module.calledRun)"), module)
-                for i, key in enumerate(LINES):
+                for key in LINES:
+                    line, watched = LINE_RUNS[key]
                     rate = b.driver.execute_script(
-                        "return Module.__ZN2kf5bench14integratorRateEid(%d, %f)" % (i, seconds))
+                        "return Module.__ZN2kf5bench21watchedIntegratorRateEidi(%d, %f, %d)" % (line, seconds, watched))
                     best[module][key] = max(best[module][key], rate)
     finally:
         b.driver.quit()
@@ -99,18 +103,18 @@ def idle_and_pace():
         time.sleep(5)
         idle = (b.driver.execute_script("return Module.kf.wakeups") - before) / 5.0
         # "Faktoren", the delay field, 1, Enter, "Okay", then "Start".
-        b.click(43, 45)
-        b.click(215, 139)
+        b.click(*web_tests.FAKTOREN)
+        b.click(*web_tests.DELAY_FIELD)
         b.keys("1\n")
         b.wait_for(lambda: b.waiting_for() == 0, "the field taken")
-        b.click(334, 292)
+        b.click(*web_tests.FAKTOREN_OKAY)
         # The browser's own frames, counted while the line is drawn: a page
         # that kept the browser from painting would have few.
         b.driver.execute_script("""
             window.kfPaints = [];
             (function count(t) { window.kfPaints.push(t); requestAnimationFrame(count); })(0);""")
         frames_before = b.driver.execute_script("return Module.kf.frames")
-        px, py = b.point(43, 15)
+        px, py = b.point(*web_tests.START)
         from selenium.webdriver.common.actions.action_builder import ActionBuilder
         builder = ActionBuilder(b.driver)
         builder.pointer_action.move_to_location(px, py).pointer_down().pointer_up()

@@ -3,7 +3,7 @@
 // line colours, loading a file drawn at lead and the particle dialog all
 // take the fifth nucleus. What it does not get by itself: room in the
 // particle dialog, whose fixed layout (the German screen, which may not
-// move) holds four nucleus buttons, and a translation of its name.
+// move) holds four nucleus buttons, and the translations of its name.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -61,19 +61,20 @@ TEST(FifthNucleus, TheParticleDialogOffersItButHasNoRoomForIt) {
     std::vector<DrawnText> drawn;
     f.g.setTextListener([&](const DrawnText& t) { drawn.push_back(t); });
     std::string faults;
-    f.tp.events.push_back([&](MouseDriver&) {
-        faults = test::layoutFaults(f.app, drawn, {{170, 40, 420, 358}, 9, 17});
-    });
-    f.tp.click(215, 304);  // the fifth button, under the fourth
-    f.tp.click(217, 340);  // "Okay"
+    f.tp.events.push_back(
+        [&](MouseDriver&) { faults = test::layoutFaults(f.app, drawn, test::dialogOf(layout::particle)); });
+    f.tp.click(layout::particle.button(layout::lastNucleusButton).rect);  // the fifth, under the fourth
+    f.tp.click(layout::particle, "Okay");
     showParticleDialog(f.app);
     f.g.setTextListener({});
     EXPECT_EQ(f.app.sim.nucleus.z, 82);
     // The fifth button stands where the dialog's last lines are.
     EXPECT_NE(faults.find("runs into a button"), std::string::npos) << faults;
-    // And its name has no English until po/kernflug/en.po gives it one.
-    f.app.language = Language::english;
-    EXPECT_EQ(trName(f.app, cp437("Blei")), cp437("Blei"));
+    // Its name is a text of the catalogue, with a button's room, so the
+    // catalogue's test asks every translation for it.
+    const CatalogueEntry* name = catalogueEntry("Blei");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->maxLength, 8u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from webtest import WEB_DIR, WebTest, headless_shots
+from layout import centre, slot
 
 AXE = pathlib.Path(os.environ.get("KF_AXE", "build/web-tests/node_modules/axe-core/axe.min.js"))
 AUSWERTUNG = os.environ.get("KF_AUSWERTUNG_BIN", "build/default/tools/auswertung/kernflug-auswertung")
@@ -24,8 +25,9 @@ WCAG_21_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]
 MENU = ["Start", "Ansicht", "Faktoren", "Partikel", "Info", "Hilfe", "Datei", "Beenden"]
 ENGLISH_MENU = ["Start", "View", "Settings", "Particle", "Info", "Help", "File", "Quit"]
 # Button centres, where a mirror button injects its click.
-START, FAKTOREN, DATEI = (43, 15), (43, 45), (43, 105)
-P_NUMBER, FAKTOREN_OKAY, SICHERN, SLOT_1 = (215, 164), (334, 292), (326, 89), (215, 93)
+START, FAKTOREN, DATEI = centre("menu", "Start"), centre("menu", "Faktoren"), centre("menu", "Datei")
+P_NUMBER, FAKTOREN_OKAY = centre("parameters", "p (Zahl)"), centre("parameters", "Okay")
+SICHERN, SLOT_1 = centre("file", "Sichern"), slot(1)
 
 
 class A11yTest(WebTest):

@@ -129,7 +129,7 @@ class EvaluationViewTest(ViewA11yTest):
         self.assertTrue(any(i.startswith("Streuwinkel über dem Stoßparameter, gruppe1.001") for i in images), images)
         status = self.driver.find_element(By.ID, "kfa-status")
         self.assertEqual(status.get_attribute("role"), "status")
-        self.assertEqual(status.text, "Fertig: 2 Dateien ausgewertet, 1 nicht (siehe „Nicht ausgewertet“).")
+        self.assertEqual(status.text, "Fertig: 2 von 3 Dateien ausgewertet, die anderen siehe „Nicht ausgewertet“.")
         refused = self.driver.find_element(By.ID, "kfa-refused").text
         self.assertIn("kaputt.001: Kernflug lädt diese Datei nicht", refused)
 
@@ -155,9 +155,9 @@ class AuswertungAxe(EvaluationViewTest):
         self.assert_no_violations("the view with a class's files, 320 CSS pixels wide")
 
         # Removed: the focus goes on to the next file, not to the page's start.
-        section = self.driver.find_element(By.XPATH, "//section[@class='kfa-file'][h2[starts-with(., 'gruppe1')]]")
+        section = self.driver.find_element(By.XPATH, "//section[contains(@class, 'kfa-file')][h2[starts-with(., 'gruppe1')]]")
         section.find_element(By.XPATH, ".//button[.='Entfernen']").click()
-        self.assertEqual(self.driver.switch_to.active_element.text, "gruppe2.001 · Gold")
+        self.assertEqual(self.driver.switch_to.active_element.text, "gruppe2.001 (Gold)")
         self.assertEqual(self.driver.find_element(By.ID, "kfa-status").text, "gruppe1.001 entfernt.")
 
 

@@ -28,8 +28,8 @@ THREE_LINES = pathlib.Path(os.environ.get("KF_AUSWERTUNG_TESTDATA", "tools/auswe
 RECORD = 26
 
 
-def tool(*args):
-    return subprocess.run([AUSWERTUNG, *args], capture_output=True, timeout=120)
+def tool(*args, cwd=None):
+    return subprocess.run([AUSWERTUNG, *args], capture_output=True, timeout=120, cwd=cwd)
 
 
 def with_nucleus(records, z):
@@ -112,7 +112,7 @@ class AuswertungLikeTheTool(ViewTest):
             text = self.assert_like_the_tool(result, path)
             # What the page shows in its table is the tool's text, cell by cell.
             section = self.driver.find_element(
-                By.XPATH, "//section[@class='kfa-file'][h2[starts-with(., '%s')]]" % path.name)
+                By.XPATH, "//section[contains(@class, 'kfa-file')][h2[starts-with(., '%s')]]" % path.name)
             shown = [[c.text for c in row.find_elements(By.XPATH, "./th|./td")]
                      for row in section.find_elements(By.TAG_NAME, "tr")]
             self.assertEqual(len(shown), len(result["rows"]) + 1, path.name)
@@ -121,7 +121,7 @@ class AuswertungLikeTheTool(ViewTest):
             expected = [re.split(r" {2,}", l.strip()) for l in lines[:len(shown)]]
             self.assertEqual([[c for c in row if c] for row in shown], expected, path.name)
             # The spreadsheet's variant holds the same numbers.
-            german = result["csvGerman"]
+            german = result["csvSheet"]
             self.assertTrue(german.startswith("\ufeff"))
             back = [[f.replace(",", ".") if re.fullmatch(r"[-+]?\d+(,\d*)?(e[-+]?\d+)?", f) else f
                      for f in row] for row in csv.reader(io.StringIO(german[1:], newline=""), delimiter=";")]
@@ -134,16 +134,62 @@ class AuswertungLikeTheTool(ViewTest):
         refused = self.driver.find_element(By.ID, "kfa-refused").text
         self.assertIn("kaputt.001: Kernflug lädt diese Datei nicht", refused)
 
-        # Geiger and Marsden's counts beside the class's alpha lines at gold:
-        # the fitted law is the tool's.
+        # One table of the whole class, as the tool writes it for the same files.
+        good = [p.name for p in paths if p.name != "kaputt.001"]
+        shown_names = [r["name"] for r in self.driver.execute_script("return kfAuswertungTest.results()")
+                       if "refused" not in r]
+        whole = self.driver.execute_script("return kfAuswertungTest.allFilesCsv()")
+        self.assertEqual(whole["csv"].encode(), tool("tabelle", *shown_names, "--csv", cwd=paths[0].parent).stdout)
+        self.assertEqual(sorted(shown_names), sorted(good))
+
+        # Geiger and Marsden's counts beside the class's alpha lines at gold,
+        # as the tool counts them for the same files: one beam for each vx,
+        # the lines at other nuclei and the electrons named, not counted.
         gm = self.driver.execute_script("return kfAuswertungTest.geigerMarsden()")
         self.assertEqual(gm["used"], 2 + 1 + 2 * 17)  # gruppe1, mit-leerem, lang
-        native = [l.split(",") for l in tool("geiger-marsden", "--csv").stdout.decode().splitlines()[1:]]
-        page = [l.split(",") for l in gm["csv"].splitlines()[1:]]
-        self.assertEqual([r[:4] for r in page], [r[:4] for r in native])
+        native = tool("geiger-marsden", *shown_names, "--csv", cwd=paths[0].parent)
+        self.assertEqual(gm["csv"].encode(), native.stdout)
+        self.assertEqual([g["heading"] for g in gm["groups"]],
+                         ["α-Teilchen an Gold, vx 50 %: 19 Linien aus 3 Dateien",
+                          "α-Teilchen an Gold, vx 80 %: 18 Linien aus 2 Dateien"])
+        said = [l for l in native.stderr.decode().splitlines() if l.startswith("Nicht gezählt")]
+        self.assertEqual([n for n in gm["notes"] if n.startswith("Nicht gezählt")], said)
+        self.assertIn("Nicht gezählt: gruppe3.001, Linien 1, 2, an Kupfer (verglichen wird mit der Folie aus Gold).",
+                      said)
         Select(self.driver.find_element(By.ID, "kfa-foil")).select_by_value("silber")
         gm = self.driver.execute_script("return kfAuswertungTest.geigerMarsden()")
         self.assertEqual(gm["used"], 2)
+        # Their Table II whatever the files.
+        table2 = self.driver.find_element(By.ID, "kfa-table2")
+        self.assertIn("150 22,2 19,3 33,1 28,8", table2.text)
+
+    def test_the_table_fits_the_view(self):
+        self.open_view()
+        self.pick([THREE_LINES])
+        for width, height in ((1024, 768), (1280, 800)):
+            self.set_viewport(width, height)
+            # No box that scrolls sideways either: Safari hides its scrollbar.
+            wide = self.driver.execute_script("""
+                return Array.from(document.querySelectorAll('#auswertung table, #auswertung figure')).filter(
+                    (e) => e.getBoundingClientRect().right > innerWidth + 1).length
+                  + Array.from(document.querySelectorAll('.kfa-table')).filter(
+                    (e) => e.scrollWidth > e.clientWidth + 1).length
+                  + (document.documentElement.scrollWidth > innerWidth + 1 ? 100 : 0);""")
+            self.assertEqual(wide, 0, "every table and plot within %d px" % width)
+
+    def test_the_view_in_english(self):
+        self.open_view(self.server.url + self.page + "?lang=en")
+        self.pick([THREE_LINES])
+        self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), "en")
+        self.assertEqual(self.driver.find_element(By.ID, "kfa-title").text, "Kernflug evaluation")
+        result = self.results()["drei-linien.001"]
+        self.assertIn("9.500", result["rows"][0])
+        self.assertEqual(result["csv"].encode(), tool("tabelle", str(THREE_LINES), "--csv").stdout,
+                         "the tool's CSV, the same bytes in every language")
+        self.assertNotIn(";", result["csvSheet"].splitlines()[0])
+        self.assertIn("9.5,25", result["csvSheet"])
+        self.assertIn("Not counted: drei-linien.001, line 3, an electron",
+                      self.driver.find_element(By.ID, "kfa-gm").text)
 
     def test_files_dropped_onto_the_view(self):
         self.open_view()
@@ -166,7 +212,7 @@ class AuswertungLikeTheTool(ViewTest):
         section = self.driver.find_element(By.CLASS_NAME, "kfa-file")
         native = tool("tabelle", str(THREE_LINES), "--csv").stdout
         for label, name in (("Tabelle CSV", "drei-linien.001.csv"),
-                            ("Tabelle CSV für Tabellenkalkulation (;)", "drei-linien.001-tabellenkalkulation.csv"),
+                            ("Tabelle CSV für Tabellenkalkulation", "drei-linien.001-tabellenkalkulation.csv"),
                             ("Bild SVG", "drei-linien.001.svg"), ("Bild PNG", "drei-linien.001.png")):
             section.find_element(By.XPATH, ".//button[.='%s']" % label).click()
             path = pathlib.Path(self.downloads) / name
@@ -280,14 +326,17 @@ class AuswertungPrint(ViewTest):
         pdf = base64.b64decode(self.driver.execute_cdp_cmd(
             "Page.printToPDF", {"preferCSSPageSize": True, "printBackground": True})["data"])
         pages = re.findall(rb"/MediaBox \[0 0 ([\d.]+) ([\d.]+)\]", pdf)
-        self.assertGreaterEqual(len(pages), 3, "one sheet a file and one for Geiger and Marsden")
+        # Two files, two beams of Geiger and Marsden (vx 50 and 80), their Table II.
+        self.assertEqual(len(pages), 5, "one sheet a file, one a beam, one for Table II")
         for w, h in pages:
             self.assertAlmostEqual(float(w), 841.9, delta=1, msg="A4 across")
             self.assertAlmostEqual(float(h), 595.3, delta=1)
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
         for hidden in ("kfa-input", "kfa-print"):
             self.assertFalse(self.driver.find_element(By.ID, hidden).is_displayed(), hidden + " on paper")
-        self.assertTrue(self.driver.find_element(By.CLASS_NAME, "kfa-sheet-head").is_displayed())
+        # A head for name, class and date on each file's sheet and on Geiger and Marsden's.
+        for sheet in self.driver.find_elements(By.CSS_SELECTOR, ".kfa-file, #kfa-gm"):
+            self.assertTrue(sheet.find_element(By.CLASS_NAME, "kfa-sheet-head").is_displayed())
         if os.environ.get("KF_KEEP_PICTURES"):
             self.driver.save_screenshot(os.environ["KF_KEEP_PICTURES"] + "/auswertung-druck.png")
             pathlib.Path(os.environ["KF_KEEP_PICTURES"] + "/auswertung.pdf").write_bytes(pdf)

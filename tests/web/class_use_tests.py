@@ -18,10 +18,11 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from webtest import ENGINE, WEB_DIR, Server, WebTest, headless_run, headless_shots
+import layout
 from web_tests import DATEI, DELAY_FIELD, ERROR_OKAY, FAKTOREN, FAKTOREN_OKAY, LADEN, SICHERN, START, script, slot
 
 TOUCH = interaction.POINTER_TOUCH
-SPEED_FIELD = (215, 90)  # vx in per cent, 1 to 100
+SPEED_FIELD = layout.centre("parameters", "vx")  # vx in per cent, 1 to 100
 
 
 def saved_bytes(*steps):

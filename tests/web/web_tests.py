@@ -2,6 +2,7 @@
 """The web edition in headless Chromium, compared with the headless runner.
 Run one group: web_tests.py GROUP (the CTest tests do that)."""
 import json
+import os
 import pathlib
 import re
 import shutil
@@ -18,17 +19,19 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
 from webtest import HEADLESS, WEB_DIR, Server, WebTest, headless_run, headless_shots, virtual_display
+from layout import centre
+import layout
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-START, INFO, DATEI, BEENDEN, FAKTOREN = (43, 15), (43, 75), (43, 105), (123, 105), (43, 45)
-NEIN = (452, 232)
-DELAY_FIELD, FAKTOREN_OKAY = (215, 139), (334, 292)
-LADEN, SICHERN = (215, 90), (326, 90)
-ERROR_OKAY = (270, 116)
+START, INFO, DATEI, BEENDEN, FAKTOREN = (centre("menu", b) for b in ("Start", "Info", "Datei", "Beenden", "Faktoren"))
+NEIN = centre("quit", "Nein")
+DELAY_FIELD, FAKTOREN_OKAY = centre("parameters", "delay"), centre("parameters", "Okay")
+LADEN, SICHERN = centre("file", "Laden"), centre("file", "Sichern")
+ERROR_OKAY = centre("fileError", "Okay")
 
 
 def slot(k):
-    return (215, 25 * k + 68)
+    return layout.slot(k)
 
 
 def script(*steps):
@@ -144,17 +147,17 @@ class Language(WebTest):
         notice = self.driver.find_element(By.ID, "notice")
         self.wait_for(notice.is_displayed, "the notice")
 
-        sys.path.insert(0, str(ROOT / "backends" / "web"))
-        from make_pages import po_entries
-        english = po_entries(ROOT / "po" / "web" / "en.po")
+        # The pages' catalogue as po2cpp made it for the build (page_texts.json), every language of it.
+        catalogue = json.loads(pathlib.Path(os.environ["KF_PAGE_TEXTS"]).read_text(encoding="utf-8"))
+        english = catalogue["en"]
         code = "".join((ROOT / "backends" / "web" / n).read_text(encoding="utf-8") for n in ("page.js", "a11y_mirror.js"))
         literal = r'"(?:[^"\\]|\\.)*"'
         keys = [json.loads("[" + re.sub(r'"\s*\+\s*"', "", m) + "]")[0]
                 for m in re.findall(r"\bt[r]?\(\s*(" + literal + r"(?:\s*\+\s*" + literal + r")*)", code)]
         self.assertIn("Jetzt: %s.", keys, "the mirror's sentences found in a11y_mirror.js")
         # Every language the page has, not only English.
-        for po in sorted((ROOT / "po" / "web").glob("*.po")):
-            self.assertEqual([k for k in keys if k not in po_entries(po)], [], "messages without a translation in " + po.name)
+        for language, table in sorted(catalogue.items()):
+            self.assertEqual([k for k in keys if k not in table], [], "messages without a translation in " + language)
         for found in ("Bitte zuerst eine Datei wählen.", "Datei %s (unbenutzt)", "keine Antwort"):
             self.assertIn(found, keys, "the page's messages found in page.js")
         self.assertTrue(any(k.startswith("Kernflug findet") and k.endswith("den Treiber enthält.") for k in keys),
@@ -193,13 +196,14 @@ class EveryCommand(WebTest):
     stops the module, so this walks every path that waits."""
     STEPS = [
         START, "shot line",
-        INFO, "shot info", (400, 337), "shot info-closed",
-        (123, 75), "shot hilfe", (407, 407), "shot hilfe-closed",
+        INFO, "shot info", centre("info", "Okay"), "shot info-closed",
+        centre("menu", "Hilfe"), "shot hilfe", centre("help", "Okay"), "shot hilfe-closed",
         FAKTOREN, "shot faktoren", FAKTOREN_OKAY, "shot faktoren-closed",
-        (123, 45), "shot partikel", (215, 118), (215, 204), "shot partikel-electron", (217, 340), "shot electron",
-        (123, 15), "shot ansicht", (292, 99), (215, 148), "shot oblique",
+        centre("menu", "Partikel"), "shot partikel", centre("particle", "Elektron"), centre("particle", "Kupfer"),
+        "shot partikel-electron", centre("particle", "Okay"), "shot electron",
+        centre("menu", "Ansicht"), "shot ansicht", centre("view", "schräg"), centre("view", "Okay"), "shot oblique",
         START, "shot oblique-line",
-        DATEI, "shot datei", (272, 160), "shot datei-closed",
+        DATEI, "shot datei", centre("file", "Zurück"), "shot datei-closed",
         BEENDEN, "shot beenden",
     ]
 
@@ -212,15 +216,16 @@ class EveryCommand(WebTest):
                 self.assert_screen(shots[name], name)
             else:
                 self.click(*step)
-        self.click(349, 232)  # "Ja"
+        self.click(*centre("quit", "Ja"))
         ended = self.driver.find_element(By.ID, "ended")
         self.wait_for(ended.is_displayed, "the page's word that the program ended")
 
 
 # The longest line there is: a slow electron that circles copper some 26
 # million passes before it escapes; the page yields once a frame meanwhile.
-LONG_LINE = [(123, 45), (215, 118), (215, 204), (217, 340),
-             FAKTOREN, (215, 90), "type 18", "key Enter", (215, 165), "type 108", "key Enter", FAKTOREN_OKAY]
+LONG_LINE = [centre("menu", "Partikel"), centre("particle", "Elektron"), centre("particle", "Kupfer"),
+             centre("particle", "Okay"), FAKTOREN, centre("parameters", "vx"), "type 18", "key Enter",
+             centre("parameters", "p (Zahl)"), "type 108", "key Enter", FAKTOREN_OKAY]
 
 
 def replay(test, steps):

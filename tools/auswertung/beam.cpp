@@ -132,8 +132,8 @@ GeigerMarsdenComparison compareBeamWithGeigerMarsden(const BeamCounts& counts, F
     for (int i = 0; i < beamClasses; ++i) {
         const double middle = (i + 0.5) * beamClassDeg;
         const double precise = counts.nucleus[i] - counts.imprecise[i];
-        if (precise > 0) lines.push_back({middle, precise, false});
-        if (counts.imprecise[i] > 0) lines.push_back({middle, counts.imprecise[i], true});
+        if (precise > 0) lines.push_back({middle, precise, false, precise});
+        if (counts.imprecise[i] > 0) lines.push_back({middle, counts.imprecise[i], true, counts.imprecise[i]});
     }
     return compareWithGeigerMarsden(geigerMarsdenTable(foil), lines);
 }

@@ -26,6 +26,7 @@
 #include "tools/auswertung/field_drawing.h"
 #include "tools/auswertung/file_rows.h"
 #include "tools/auswertung/geiger_marsden.h"
+#include "tools/auswertung/known_nuclei.h"
 #include "tools/auswertung/line_evaluation.h"
 #include "tools/auswertung/picture.h"
 #include "tools/auswertung/plots.h"
@@ -41,15 +42,15 @@ const char* const usage =
     "\n"
     "Aufruf:\n"
     "  kernflug-auswertung tabelle DATEI... [--csv]\n"
-    "  kernflug-auswertung reihe --teilchen alpha|elektron --kern Kupfer|Silber|Platin|Gold\n"
+    "  kernflug-auswertung reihe --teilchen alpha|elektron --kern %s\n"
     "                            --vx V --p VON:BIS:SCHRITT [--csv] [--bild DATEI.png]\n"
     "  kernflug-auswertung reihe DATEI... [--csv] [--bild DATEI.png]\n"
-    "  kernflug-auswertung streuung --teilchen alpha|elektron --kern Kupfer|Silber|Platin|Gold\n"
+    "  kernflug-auswertung streuung --teilchen alpha|elektron --kern %s\n"
     "                               --vx V [--csv] [--bild DATEI.png]\n"
     "  kernflug-auswertung geiger-marsden [DATEI...] [--kern Gold|Silber] [--csv] [--bild DATEI.png]\n"
     "  kernflug-auswertung bild DATEI AUSGABE.png|.pdf|.svg [--ansicht oben|schraeg]\n"
     "                           [--nur-feld] [--druck] [--skalierung N]\n"
-    "  kernflug-auswertung strahl [--teilchen alpha|elektron] [--kern Kupfer|Silber|Platin|Gold]\n"
+    "  kernflug-auswertung strahl [--teilchen alpha|elektron] [--kern %s]\n"
     "                             [--vx V] [--anzahl N] [--radius R] [--saat S] [--csv]\n"
     "                             [--bild DATEI.svg]\n"
     "  kernflug-auswertung zusammenfuegen AUSGABE DATEI DATEI...\n"
@@ -207,23 +208,30 @@ std::string lowered(std::string text) {
     return text;
 }
 
-// The names stay German in every language; the English ones are taken as
-// well, since an English reader types them.
+// Whether `text` is the German name (UTF-8) or its translation into a
+// language of the program's catalogues, since a reader of that language
+// types that.
+bool namesIt(const std::string& german, const std::string& text) {
+    if (lowered(german) == lowered(text)) return true;
+    for (const Catalogue& c : translationCatalogues())
+        if (lowered(utf8FromCp437(translate(Language{c.language}, german))) == lowered(text)) return true;
+    return false;
+}
+
+// The names stay German in every language; the translated ones are taken
+// as well.
 ParticleType parseParticle(const ToolTexts& t, const std::string& text) {
     const std::string name = lowered(text);
     if (name == "alpha") return particleTable(2);
-    if (name == "elektron" || name == "electron") return particleTable(1);
+    if (namesIt("Elektron", text)) return particleTable(1);
     throw BadInput{t.tr("--teilchen: %s ist kein Teilchen (alpha oder elektron).", {quoted(t, text)})};
 }
 
 NucleusType parseNucleus(const ToolTexts& t, const std::string& text) {
     for (int i = 1; i <= nucleusCount; ++i) {
-        const std::string german = utf8FromCp437(nucleusTable(i).name);
-        if (lowered(german) == lowered(text) ||
-            lowered(utf8FromCp437(translate(Language::english, german))) == lowered(text))
-            return nucleusTable(i);
+        if (namesIt(utf8FromCp437(nucleusTable(i).name), text)) return nucleusTable(i);
     }
-    throw BadInput{t.tr("--kern: %s ist kein Kern (Kupfer, Silber, Platin oder Gold).", {quoted(t, text)})};
+    throw BadInput{t.tr("--kern: %s ist kein Kern (%s).", {quoted(t, text), knownNucleusNames(t)})};
 }
 
 // The range the parameter dialog accepts.
@@ -336,9 +344,9 @@ void warnAboutStrangeValues(const ToolTexts& t, const LoadedFile& file, const st
                             const std::string& path, std::ostream& err) {
     if (!file.records.empty() && !nucleusForZ(file.records.front().z))
         err << t.tr(
-                   "Hinweis: %s nennt den Kern Z = %s, den Kernflug nicht kennt (29, 47, 78 oder 79); Kernflug "
+                   "Hinweis: %s nennt den Kern Z = %s, den Kernflug nicht kennt (%s); Kernflug "
                    "rechnet mit dieser Kernladung, zeichnet den Kern aber wie Gold. Die realen Werte fehlen (—).",
-                   {quoted(t, path), std::to_string(int{file.records.front().z})})
+                   {quoted(t, path), std::to_string(int{file.records.front().z}), knownAtomicNumbers(t)})
             << '\n';
     // Files put end to end (cat a b > c) keep every record's own Z, but
     // the program takes the nucleus of the first for all of them.
@@ -548,32 +556,56 @@ int commandGeigerMarsden(const ToolTexts& t, const std::vector<std::string>& arg
     const NucleusType& nucleus = nucleusTable(foil == Foil::gold ? 4 : 2);
     const std::string foilName = t.name(nucleus.name);
 
-    std::vector<LineEvaluation> lines;
-    std::string beamText;
+    const std::string title = t.tr("Geiger und Marsden 1913, %s, neben Rutherford und dem Programm", {foilName});
     if (args.positional.empty()) {
-        lines = geigerMarsdenBeam(nucleus);
-        beamText =
-            t.tr("Strahl des α-Teilchens an %s, vx 50 %, p von −231 bis 231 fm in Schritten von 0,05 fm", {foilName});
-    } else {
-        // Each file with the nucleus its own first record gives it, as the
-        // program would show it on the computer it came from.
-        // Their table is for alpha particles; electron lines are left out.
-        for (const FileLines& file : loadFiles(t, files, args.positional, err))
-            for (const TableRow& row : file.rows)
-                if (row.evaluation && row.setup.particle.charge != -1) lines.push_back(*row.evaluation);
-        beamText = args.positional.size() == 1
-                       ? t.tr("die α-Linien aus 1 Datei")
-                       : t.tr("die α-Linien aus %s Dateien", {std::to_string(args.positional.size())});
+        const GeigerMarsdenComparison comparison =
+            compareWithGeigerMarsden(geigerMarsdenTable(foil), roundBeamLines(geigerMarsdenBeam(nucleus)));
+        if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, comparison, t));
+        if (args.flag("csv"))
+            writeGeigerMarsdenCsv(out, comparison);
+        else
+            writeGeigerMarsdenTable(
+                out, foilName.c_str(),
+                evenBeamSentence(
+                    t.tr("Strahl des α-Teilchens an %s, vx 50 %, p von −231 bis 231 fm in Schritten von 0,05 fm",
+                         {foilName}),
+                    comparison.lines, t),
+                comparison, t);
+        return exitDone;
     }
-    const GeigerMarsdenComparison comparison =
-        compareWithGeigerMarsden(geigerMarsdenTable(foil), roundBeamLines(lines));
-    if (!png.empty())
-        writePlotOrFail(plotGeigerMarsden(
-            png, t.tr("Geiger und Marsden 1913, %s, neben Rutherford und dem Programm", {foilName}), comparison, t));
-    if (args.flag("csv"))
-        writeGeigerMarsdenCsv(out, comparison);
-    else
-        writeGeigerMarsdenTable(out, foilName.c_str(), beamText, comparison, t);
+    // Each file with the nucleus its own first record gives it, as the
+    // program would show it on the computer it came from; one beam for each
+    // vx, the other lines said and left out.
+    std::vector<ClassLine> lines;
+    for (const FileLines& file : loadFiles(t, files, args.positional, err))
+        for (const TableRow& row : file.rows)
+            if (row.evaluation) lines.push_back({file.path, row.number, *row.evaluation});
+    const ClassComparison classes = compareClassWithGeigerMarsden(lines, foil);
+    for (const std::string& sentence : leftOutSentences(classes, foil, t)) err << sentence << '\n';
+    if (classes.groups.empty()) {
+        // Their counts and the law all the same, the program's column empty.
+        const GeigerMarsdenComparison none = compareWithGeigerMarsden(geigerMarsdenTable(foil), {});
+        if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, none, t));
+        if (args.flag("csv"))
+            writeGeigerMarsdenCsv(out, none);
+        else
+            writeGeigerMarsdenTable(out, foilName.c_str(),
+                                    t.tr("Unter den Dateien ist keine Linie eines α-Teilchens an %s.", {foilName}),
+                                    none, t);
+        return exitDone;
+    }
+    // The plot shows the first group; the text and the CSV every group.
+    if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, classes.groups.front().comparison, t));
+    for (std::size_t g = 0; g < classes.groups.size(); ++g) {
+        const GeigerMarsdenGroup& group = classes.groups[g];
+        const std::string heading = groupHeading(group, t);
+        if (args.flag("csv")) {
+            writeGeigerMarsdenCsv(out, group.comparison, g == 0, classes.groups.size() > 1 ? groupHeading(group) : "");
+            continue;
+        }
+        out << (g ? "\n" : "") << heading << '\n';
+        writeGeigerMarsdenTable(out, foilName.c_str(), ringBeamSentence(group.lines, t), group.comparison, t);
+    }
     return exitDone;
 }
 
@@ -757,18 +789,10 @@ int commandWorksheet(const ToolTexts& t, const std::vector<std::string>& argv, s
     PictureOptions options;
     options.fieldOnly = true;
     options.print = true;
-    std::size_t rowsShown = 0;
+    options.texts = t;
     writePlotOrFail(writeWorksheet(output, *parsed.sheet, prepareFieldDrawing(file.records, options), drawn,
-                                   args.flag("loesung"), rowsShown));
+                                   args.flag("loesung"), t));
     warnAboutLongFile(t, file, path, err);
-    // A sheet that lost rows is written all the same (the lines are drawn),
-    // but never without saying so.
-    if (rowsShown < drawn.size())
-        err << t.tr(
-                   "Hinweis: Die Tabelle des Blatts hat nur Platz für %s der %s Linien; die übrigen fehlen dort "
-                   "(weniger Aufgaben in der Vorlage oder weniger Linien in der Datei).",
-                   {std::to_string(rowsShown), std::to_string(drawn.size())})
-            << '\n';
     return exitDone;
 }
 
@@ -779,7 +803,7 @@ int runAuswertung(const std::vector<std::string>& args, std::ostream& out, std::
     const ToolTexts t{language};
     if (std::find_if(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }) !=
         args.end()) {
-        out << t.tr(usage);
+        out << t.tr(usage, {nucleusChoices(t), nucleusChoices(t), nucleusChoices(t)});
         return exitDone;
     }
     // Everything goes to a buffer first, so that a failure part way leaves

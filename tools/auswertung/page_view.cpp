@@ -11,6 +11,7 @@
 #include "files/slot_io.h"
 #include "platform/text.h"
 #include "tools/auswertung/file_rows.h"
+#include "tools/auswertung/known_nuclei.h"
 #include "tools/auswertung/report.h"
 #include "tools/auswertung/spreadsheet_csv.h"
 #include "tools/auswertung/svg_plots.h"
@@ -113,50 +114,49 @@ std::vector<std::string> leftAligned(const std::vector<std::vector<Cell>>& table
     return left;
 }
 
-std::string nucleusName(const NucleusType& nucleus) {
-    const auto known = nucleusForZ(nucleus.z);
-    if (known && known->name == nucleus.name) return utf8FromCp437(nucleus.name);
-    return "Z = " + std::to_string(nucleus.z) + " unbekannt";
+std::string rowsJson(const std::vector<std::vector<std::string>>& rows) {
+    std::string json = "[";
+    for (std::size_t r = 0; r < rows.size(); ++r) json += (r ? "," : "") + jsonList(rows[r]);
+    return json + "]";
 }
-
-// As many digits as the tool's own table of the counts shows.
-std::string shownCount(double value) {
-    if (!std::isfinite(value)) return "—";
-    return withDecimalComma(value, std::fabs(value) >= 1000 ? "%.0f" : std::fabs(value) >= 100 ? "%.1f" : "%.2f");
-}
-
-bool isAlpha(const ParticleType& particle) { return particle.charge == particleTable(2).charge; }
 
 }  // namespace
 
+std::size_t ClassFiles::bytesToRead(std::size_t fileSize) { return slotBytesToRead(fileSize); }
+
 std::string ClassFiles::addFile(const std::string& name, std::span<const std::uint8_t> bytes, std::size_t fileSize) {
+    const ToolTexts& t = t_;
     JsonObject json;
     const int id = nextId_++;
     json.number("id", id).text("name", name);
     const SlotContents contents = parseSlotFile(bytes, fileSize);
     if (contents.damaged)
         return json
-            .text("refused", "Kernflug lädt diese Datei nicht: mit " + std::to_string(fileSize) +
-                                 " Byte ist ihre Länge kein Vielfaches von 26 Byte (einer Linie).")
+            .text("refused",
+                  t.tr("Kernflug lädt diese Datei nicht: mit %s Byte ist ihre Länge kein Vielfaches von %s Byte "
+                       "(einer Linie).",
+                       {std::to_string(fileSize), std::to_string(lineRecordSize)}))
             .done();
 
     File file{id, name, rowsOfRecords(contents.records)};
     std::vector<std::string> notes;
-    if (contents.recordsInFile == 0) notes.push_back("Die Datei enthält keine Linie.");
+    if (contents.recordsInFile == 0) notes.push_back(t.tr("Die Datei enthält keine Linie."));
     if (contents.recordsInFile > contents.records.size())
-        notes.push_back("Die Datei enthält " + std::to_string(contents.recordsInFile) +
-                        " Linien; Kernflug lädt nur die ersten " + std::to_string(contents.records.size()) + ".");
+        notes.push_back(t.tr("Die Datei enthält %s Linien; Kernflug lädt nur die ersten %s.",
+                             {std::to_string(contents.recordsInFile), std::to_string(contents.records.size())}));
     if (!contents.records.empty() && !nucleusForZ(contents.records.front().z))
-        notes.push_back("Die Datei nennt den Kern Z = " + std::to_string(int{contents.records.front().z}) +
-                        ", den Kernflug nicht kennt (29, 47, 78 oder 79); Kernflug rechnet mit dieser Kernladung, "
-                        "zeichnet den Kern aber wie Gold. Die realen Werte fehlen (—).");
+        notes.push_back(
+            t.tr("Die Datei nennt den Kern Z = %s, den Kernflug nicht kennt (bekannt: Z = %s); Kernflug "
+                 "rechnet mit dieser Kernladung, zeichnet den Kern aber wie Gold. Die realen Werte fehlen "
+                 "(—).",
+                 {std::to_string(int{contents.records.front().z}), knownAtomicNumbers(t)}));
     for (const TableRow& row : file.rows)
         if (hasNonFinite(row))
-            notes.push_back("Linie " + std::to_string(row.number) +
-                            " ergibt Werte, die keine endlichen Zahlen sind; sie stehen als —.");
+            notes.push_back(t.tr("Linie %s ergibt Werte, die keine endlichen Zahlen sind; sie stehen als —.",
+                                 {std::to_string(row.number)}));
 
     std::ostringstream table, csv;
-    writeLineTable(table, file.rows);
+    writeLineTable(table, file.rows, t);
     writeLineCsv(csv, file.rows);
     const std::vector<std::string> text = lines(table.str());
     std::vector<std::vector<Cell>> cells;
@@ -177,9 +177,9 @@ std::string ClassFiles::addFile(const std::string& name, std::span<const std::ui
     std::vector<LineEvaluation> drawn;
     for (const TableRow& row : file.rows)
         if (row.evaluation) drawn.push_back(*row.evaluation);
-    const std::string nucleus = file.rows.empty() ? "" : nucleusName(file.rows.front().setup.nucleus);
-    const std::string svg =
-        anglesOverPSvg(name + ": Streuwinkel über dem Stoßparameter, " + nucleus, drawn, curvesForLines(drawn));
+    const std::string nucleus = file.rows.empty() ? "" : nucleusLabel(file.rows.front().setup.nucleus, t);
+    const std::string svg = anglesOverPSvg(t.tr("%s: Streuwinkel über dem Stoßparameter, %s", {name, nucleus}), drawn,
+                                           curvesForLines(drawn), t);
     files_.push_back(std::move(file));
     return json.text("nucleus", nucleus)
         .raw("notes", jsonList(notes))
@@ -190,7 +190,7 @@ std::string ClassFiles::addFile(const std::string& name, std::span<const std::ui
         .raw("footnotes", jsonList(footnotes))
         .text("table", table.str())
         .text("csv", csv.str())
-        .text("csvGerman", germanSpreadsheetCsv(csv.str()))
+        .text("csvSheet", spreadsheetCsv(csv.str(), t))
         .text("svg", svg)
         .done();
 }
@@ -199,66 +199,86 @@ void ClassFiles::removeFile(int id) {
     files_.erase(std::remove_if(files_.begin(), files_.end(), [&](const File& f) { return f.id == id; }), files_.end());
 }
 
-std::string ClassFiles::geigerMarsden(Foil foil) const {
-    const NucleusType& nucleus = nucleusTable(foil == Foil::gold ? 4 : 2);
-    const std::string foilName = utf8FromCp437(nucleus.name);
-    std::vector<LineEvaluation> used;
-    long others = 0;
-    int filesUsed = 0;
-    for (const File& file : files_) {
-        bool any = false;
-        for (const TableRow& row : file.rows) {
-            if (!row.evaluation) continue;
-            if (isAlpha(row.setup.particle) && row.setup.nucleus.z == nucleus.z) {
-                used.push_back(*row.evaluation);
-                any = true;
-            } else {
-                ++others;
-            }
+std::string ClassFiles::allFilesCsv() const {
+    std::vector<TableRow> all;
+    for (const File& file : files_)
+        for (TableRow row : file.rows) {
+            if (files_.size() > 1) row.file = file.name;
+            all.push_back(std::move(row));
         }
-        filesUsed += any;
-    }
+    std::ostringstream csv;
+    writeLineCsv(csv, all);
+    return JsonObject().text("csv", csv.str()).text("csvSheet", spreadsheetCsv(csv.str(), t_)).done();
+}
+
+std::string ClassFiles::tableII() const {
+    const TextTable table = geigerMarsdenTableII(t_);
+    return JsonObject()
+        .text("caption", t_.tr("H. Geiger und E. Marsden, Phil. Mag. (6) 25, 604 (1913), Tabelle II: Zählrate je "
+                               "gleicher Fläche des Schirms, alle Winkel auf einer Skala (relativ); N·sin⁴(φ/2) ist "
+                               "konstant, wenn Rutherfords Gesetz gilt."))
+        .raw("headings", jsonList(table.headings))
+        .raw("rows", rowsJson(table.rows))
+        .done();
+}
+
+std::string ClassFiles::geigerMarsden(Foil foil) const {
+    const ToolTexts& t = t_;
+    const std::string foilName = t.name(nucleusTable(foil == Foil::gold ? 4 : 2).name);
+    std::vector<ClassLine> lines;
+    for (const File& file : files_)
+        for (const TableRow& row : file.rows)
+            if (row.evaluation) lines.push_back({file.name, row.number, *row.evaluation});
+    const ClassComparison classes = compareClassWithGeigerMarsden(lines, foil);
+    long used = 0;
+    for (const GeigerMarsdenGroup& g : classes.groups) used += g.lines;
     JsonObject json;
-    json.text("foil", foilName).number("used", static_cast<long>(used.size()));
-    std::vector<std::string> notes;
-    if (used.empty()) {
-        notes.push_back("Unter den Dateien ist keine Linie eines α-Teilchens an " + foilName + ".");
+    json.text("foil", foilName).number("used", used);
+    std::vector<std::string> notes = leftOutSentences(classes, foil, t);
+    if (classes.groups.empty()) {
+        notes.insert(notes.begin(), t.tr("Unter den Dateien ist keine Linie eines α-Teilchens an %s.", {foilName}));
         return json.raw("notes", jsonList(notes)).done();
     }
-    const GeigerMarsdenComparison comparison = compareWithGeigerMarsden(geigerMarsdenTable(foil), roundBeamLines(used));
-    std::string rows = "[";
-    for (std::size_t i = 0; i < comparison.rows.size(); ++i) {
-        const GeigerMarsdenRow& row = comparison.rows[i];
-        const std::string cls = withDecimalComma(row.classFromDeg, "%g") + "–" + withDecimalComma(row.classToDeg, "%g");
-        rows +=
-            (i ? "," : "") + jsonList({withDecimalComma(row.measured.angleDeg, "%g"), shownCount(row.measured.counts),
-                                       shownCount(row.countsSin4), shownCount(row.law), cls,
-                                       row.beam ? shownCount(*row.beam) : "—", row.beamImprecise ? "ungenau" : ""});
-    }
-    rows += "]";
-    notes.push_back(std::to_string(used.size()) + " Linien von α-Teilchen an " + foilName + " aus " +
-                    std::to_string(filesUsed) + (filesUsed == 1 ? " Datei" : " Dateien") +
-                    ", jede mit |p| in fm gewichtet (ein runder Strahl), je gemessenem Winkel φ in der Klasse φ ± 2,5° "
-                    "gezählt; jede Klasse durch ihren Raumwinkel 2π(cos φ₁ − cos φ₂) geteilt und mit einem Faktor "
-                    "B = " +
-                    shownCount(comparison.beamFactor) +
-                    " angepasst, über 30° bis 150°. Eine Klasse ohne Linie bleibt leer (—).");
-    notes.push_back("Rutherford: A / sin⁴(φ/2) mit A = " + shownCount(comparison.lawFactor) +
-                    " (ein Faktor über 30° bis 150°, kleinste Quadrate der Logarithmen).");
-    if (others > 0)
-        notes.push_back(std::to_string(others) + (others == 1 ? " andere Linie" : " andere Linien") +
-                        " (Elektronen oder andere Kerne) nicht gezählt.");
+    notes.insert(notes.begin(),
+                 t.tr("±: die statistische Unsicherheit (Poisson, 1/√n der Linien in der Klasse); „wenige Linien“: "
+                      "weniger als %s, mehr als 30 %; eine Klasse ohne Linie bleibt leer.",
+                      {t.number(fewCounts, "%g")}));
+    std::string groups = "[";
     std::ostringstream csv;
-    writeGeigerMarsdenCsv(csv, comparison);
-    const std::string svg =
-        geigerMarsdenSvg("Geiger und Marsden 1913, " + foilName + ", neben Rutherford und euren Linien", comparison,
-                         "eure Linien, angepasst");
+    for (std::size_t g = 0; g < classes.groups.size(); ++g) {
+        const GeigerMarsdenGroup& group = classes.groups[g];
+        const GeigerMarsdenComparison& c = group.comparison;
+        const std::string heading = groupHeading(group, t);
+        const TextTable cells = geigerMarsdenCells(c, t.tr("eure Linien"), t);
+        std::vector<std::string> marked;
+        for (const GeigerMarsdenRow& row : c.rows) marked.push_back(row.beamImprecise ? "1" : "");
+        const std::string fit =
+            c.beamFactor > 0
+                ? t.tr(
+                      "Rutherford: A / sin⁴(φ/2) mit A = %s; eure Linien mit B = %s angepasst (je ein Faktor, "
+                      "kleinste Quadrate der Logarithmen).",
+                      {t.number(c.lawFactor, "%.2f"), t.number(c.beamFactor, "%.4g")})
+                : t.tr(
+                      "Rutherford: A / sin⁴(φ/2) mit A = %s. Keine eurer Linien fällt in eine Klasse von %s° bis "
+                      "%s°: nichts anzupassen.",
+                      {t.number(c.lawFactor, "%.2f"), t.number(fitFromDeg, "%g"), t.number(fitToDeg, "%g")});
+        const std::string svg =
+            geigerMarsdenSvg(t.tr("Geiger und Marsden 1913, %s, neben Rutherford und euren Linien", {foilName}), c,
+                             t.tr("eure Linien, vx %s %, angepasst", {t.number(group.setting.vx, "%g")}), t);
+        groups += (g ? "," : "") + JsonObject()
+                                       .text("heading", heading)
+                                       .raw("headings", jsonList(cells.headings))
+                                       .raw("rows", rowsJson(cells.rows))
+                                       .raw("marked", jsonList(marked))
+                                       .text("fit", ringBeamSentence(group.lines, t) + " " + fit)
+                                       .text("svg", svg)
+                                       .done();
+        writeGeigerMarsdenCsv(csv, c, g == 0, classes.groups.size() > 1 ? groupHeading(group) : "");
+    }
     return json.raw("notes", jsonList(notes))
-        .raw("headings", jsonList({"φ/°", "N", "N·sin⁴(φ/2)", "Rutherford", "Klasse/°", "eure Linien", "Hinweis"}))
-        .raw("rows", rows)
+        .raw("groups", groups + "]")
         .text("csv", csv.str())
-        .text("csvGerman", germanSpreadsheetCsv(csv.str()))
-        .text("svg", svg)
+        .text("csvSheet", spreadsheetCsv(csv.str(), t))
         .done();
 }
 

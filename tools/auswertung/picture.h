@@ -35,7 +35,7 @@ struct PictureOptions {
     bool fieldOnly = false;  // the drawing area alone, with a scale bar and the axis names
     bool print = false;      // white paper; the colours that vanish on it drawn darker, the nucleus outlined
     int scale = 1;           // each pixel scale x scale
-    ToolTexts texts;         // the language of the labels; a worksheet's stay German
+    ToolTexts texts;         // the language of the labels
 };
 
 struct Picture {

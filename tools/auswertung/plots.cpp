@@ -284,7 +284,7 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
         angles.push_back(row.measured.angleDeg);
         logCounts.push_back(std::log10(row.measured.counts));
         include(row.measured.counts);
-        if (row.beam) include(*row.beam);
+        if (row.beam) include(*row.beam + row.beamError.value_or(0));
     }
     if (!std::isfinite(lowest)) lowest = 1;
     const PLFLT yMin = std::floor(std::log10(lowest)) - 0.2;
@@ -317,6 +317,14 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
             pls.col0(row.beamImprecise ? orange : blue);
             pls.width(3.0);
             pls.line(2, xs, ys);
+            // Its Poisson uncertainty, down to the foot of the plot where it reaches zero.
+            if (row.beamError) {
+                const PLFLT low = *row.beam - *row.beamError;
+                PLFLT ex[1] = {row.measured.angleDeg}, lo[1] = {low > 0 ? std::max(std::log10(low), yMin) : yMin},
+                      hi[1] = {std::log10(*row.beam + *row.beamError)};
+                pls.width(1.5);
+                pls.erry(1, ex, lo, hi);
+            }
             (row.beamImprecise ? ix : bx).push_back(row.measured.angleDeg);
             (row.beamImprecise ? iy : by).push_back(y);
         }
@@ -502,22 +510,34 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     }
     pls.lsty(1);
 
-    if (print) {
-        // Each line's number where it leaves, pulled a little into the area.
-        pls.schr(0, 0.8 * textScale);
-        for (const DrawnLine& line : drawing.lines) {
-            if (line.runs.empty()) continue;
-            const ScreenPoint end = line.runs.back().back();
-            const double x = std::clamp(wx(end.x), 8.0, fieldWidth - 8.0);
-            const double y = std::clamp(wy(end.y), 6.0, fieldHeight - 10.0);
-            pls.col0(screenColour(0));
-            const std::string label = line.imprecise ? options.texts.tr("%s ungenau", {std::to_string(line.number)})
-                                                     : std::to_string(line.number);
-            pls.ptex(x, y, 1, 0, x > fieldWidth / 2 ? 1.0 : 0.0, label.c_str());
-        }
-    }
+    // Texts are sized in millimetres, the area in its own units: the size of
+    // a text there, for spacing the texts so that none covers another.
+    PLFLT defaultHeight = 0, textHeight = 0, spaceX0 = 0, spaceX1 = 0, spaceY0 = 0, spaceY1 = 0;
+    PLFLT portX0 = 0, portX1 = 0, portY0 = 0, portY1 = 0;
+    pls.gspa(spaceX0, spaceX1, spaceY0, spaceY1);
+    pls.gvpd(portX0, portX1, portY0, portY1);
+    const PLFLT unitsPerMmX = fieldWidth / ((portX1 - portX0) * (spaceX1 - spaceX0));
+    const PLFLT unitsPerMmY = fieldHeight / ((portY1 - portY0) * (spaceY1 - spaceY0));
+    struct Box {
+        PLFLT x0, x1, y0, y1;
+    };
+    std::vector<Box> taken;
+    // The box of a text at ptex's reference point (x, y) with justification
+    // just; its glyphs are taken a little wider than they are, to be safe.
+    auto boxOf = [&](const std::string& text, PLFLT x, PLFLT y, PLFLT just) {
+        pls.gchr(defaultHeight, textHeight);
+        const auto glyphs = std::count_if(text.begin(), text.end(), [](char glyph) { return (glyph & 0xC0) != 0x80; });
+        const PLFLT w = static_cast<PLFLT>(glyphs) * 0.75 * textHeight * unitsPerMmX;
+        const PLFLT h = 1.35 * textHeight * unitsPerMmY;
+        return Box{x - just * w, x + (1 - just) * w, y - h / 2, y + h / 2};
+    };
+    auto overlaps = [&](const Box& b) {
+        return std::any_of(taken.begin(), taken.end(),
+                           [&](const Box& o) { return b.x0 < o.x1 && o.x0 < b.x1 && b.y0 < o.y1 && o.y0 < b.y1; });
+    };
 
-    // Scale bar and axis names, as in the picture of the area.
+    // Scale bar and axis names, as in the picture of the area, a text's
+    // height apart whatever the size of the drawing.
     pls.width(1.0);
     pls.col0(screenColour(0));
     pls.schr(0, 0.9 * textScale);
@@ -529,9 +549,50 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
         pls.line(2, tx, ty);
     }
     pls.ptex(x0 + 50, y0 + 7, 1, 0, 0.5, "100 fm");
-    pls.ptex(8, fieldHeight - 14, 1, 0, 0, options.texts.tr("x: Stoßparameter p").c_str());
-    pls.ptex(8, fieldHeight - 26, 1, 0, 0,
-             options.texts.tr(options.view == View::above ? "y: Flugrichtung" : "y: Flugrichtung, schräg").c_str());
+    taken.push_back(boxOf("100 fm", x0 + 50, y0 + 7, 0.5));
+    const std::string axisNames[2] = {
+        options.texts.tr("x: Stoßparameter p"),
+        options.texts.tr(options.view == View::above ? "y: Flugrichtung" : "y: Flugrichtung, schräg")};
+    pls.gchr(defaultHeight, textHeight);
+    const PLFLT nameStep = std::max<PLFLT>(12, 1.5 * textHeight * unitsPerMmY);
+    for (int k = 0; k < 2; ++k) {
+        const PLFLT at = fieldHeight - 14 - k * nameStep;
+        pls.ptex(8, at, 1, 0, 0, axisNames[k].c_str());
+        taken.push_back(boxOf(axisNames[k], 8, at, 0));
+    }
+
+    if (print) {
+        // Each line's number where it leaves, pulled a little into the area.
+        // Where lines leave close together the numbers go one under the
+        // other, in the order the lines leave along the edge, so that none
+        // covers another and each stays next to its line.
+        struct EndLabel {
+            std::string text;
+            PLFLT x, y, just;
+        };
+        std::vector<EndLabel> labels;
+        for (const DrawnLine& line : drawing.lines) {
+            if (line.runs.empty()) continue;
+            const ScreenPoint end = line.runs.back().back();
+            const double x = std::clamp(wx(end.x), 8.0, fieldWidth - 8.0);
+            labels.push_back({line.imprecise ? options.texts.tr("%s ungenau", {std::to_string(line.number)})
+                                             : std::to_string(line.number),
+                              x, std::clamp(wy(end.y), 6.0, fieldHeight - 10.0), x > fieldWidth / 2 ? 1.0 : 0.0});
+        }
+        std::stable_sort(labels.begin(), labels.end(), [](const EndLabel& a, const EndLabel& b) { return a.y > b.y; });
+        pls.schr(0, 0.8 * textScale);
+        pls.col0(screenColour(0));
+        for (EndLabel& label : labels) {
+            Box box = boxOf(label.text, label.x, label.y, label.just);
+            const PLFLT step = (box.y1 - box.y0) / 4;
+            for (int tries = 0; overlaps(box) && tries < 400; ++tries) {
+                label.y -= step;
+                box = boxOf(label.text, label.x, label.y, label.just);
+            }
+            taken.push_back(box);
+            pls.ptex(label.x, label.y, 1, 0, label.just, label.text.c_str());
+        }
+    }
 
     if (!print) return;
     // Ticks in fm from the centre of the nucleus: across the beam in both
@@ -541,8 +602,10 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     pls.wind(fieldLeft - 400.0, fieldLeft + fieldWidth - 400.0, 234.0 - bottom, 234.0 - fieldTop);
     pls.schr(0, textScale);
     pls.box("bcnst", 100, 2, options.view == View::above ? "bcnstv" : "bc", 100, 2);
-    pls.mtex("b", 2.6, 0.5, 0.5, options.texts.tr("Stoßparameter in fm").c_str());
-    if (options.view == View::above) pls.mtex("l", 3.2, 0.5, 0.5, options.texts.tr("Flugrichtung in fm").c_str());
+    // The ticks give positions: x across the beam, y along it (the line
+    // with p = 10 fm leaves at x = 140 fm).
+    pls.mtex("b", 2.6, 0.5, 0.5, options.texts.tr("x in fm").c_str());
+    if (options.view == View::above) pls.mtex("l", 4.4, 0.5, 0.5, options.texts.tr("y in fm").c_str());
     pls.wind(0, fieldWidth, 0, fieldHeight);
 
     // The legend: number, particle and impact parameter in the line's
@@ -563,8 +626,15 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     std::vector<const char*> textPointers;
     for (const std::string& t : texts) textPointers.push_back(t.c_str());
     const auto n = static_cast<PLINT>(texts.size());
+    // No taller than the area, whatever the number of lines: the legend's
+    // rows are spaced by the current text height, two heights a row, and a
+    // little goes to its frame.
+    pls.gchr(defaultHeight, textHeight);
+    const PLFLT areaMm = fieldHeight / unitsPerMmY;
+    const PLFLT shrink = std::min<PLFLT>(1, areaMm / (2.0 * textHeight * (n + 1)));
+    pls.schr(0, textScale * shrink);
     drawLegend(pls, textPointers, colours, styles, std::vector<PLINT>(n, PL_LEGEND_LINE), std::vector<PLINT>(n, 1),
-               std::vector<const char*>(n, ""), PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.75 * textScale);
+               std::vector<const char*>(n, ""), PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.75 * textScale * shrink);
     pls.schr(0, 1.0);
 }
 
@@ -573,7 +643,7 @@ std::string writeVectorDrawing(const std::string& path, const char* device, cons
     const FieldDrawing drawing = prepareFieldDrawing(records, options);
     // On paper margins take the ticks and their labels, and on the right
     // the legend.
-    const int marginLeft = options.print ? 48 : 0, marginBottom = options.print ? 40 : 0,
+    const int marginLeft = options.print ? 64 : 0, marginBottom = options.print ? 40 : 0,
               marginRight = options.print ? legendWidth : 0, marginTop = options.print ? 8 : 0;
     const int width = fieldWidth + marginLeft + marginRight, height = fieldHeight + marginBottom + marginTop;
     return writePlot(

@@ -26,11 +26,13 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
 std::string writeVectorDrawing(const std::string& path, const char* device, const std::vector<LineRecord>& records,
                                const PictureOptions& options);
 
-// An A4 worksheet as PDF: the sheet's tasks, the drawing of the records
-// for paper and a table with a row per drawn line, as many as the page
-// holds; rowsShown tells how many that were.
+// A worksheet as PDF on A4: the sheet's tasks, the drawing of the records
+// for paper and a table with a row per drawn line, going on to further
+// pages where one does not hold it. Its own words (headings, "Name:", the
+// cells' notes, the drawing's labels) in the language of t; the title,
+// tasks and answers as the template words them.
 struct FieldDrawing;
 std::string writeWorksheet(const std::string& path, const Worksheet& sheet, const FieldDrawing& drawing,
-                           const std::vector<TableRow>& rows, bool solution, std::size_t& rowsShown);
+                           const std::vector<TableRow>& rows, bool solution, const ToolTexts& t);
 
 }  // namespace kf

@@ -50,24 +50,6 @@ std::string csvNumber(const char* pattern, double value) { return std::isfinite(
 
 constexpr std::size_t csvColumns = 19;
 
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-std::string nucleusLabel(const NucleusType& nucleus, const ToolTexts& t = {}) {
-    // A file may carry an atomic number the tables do not know; the program
-    // then keeps the old name and takes only the number.
-    const auto known = nucleusForZ(nucleus.z);
-    if (known && known->name == nucleus.name) return t.name(nucleus.name);
-    return t.tr("Z = %s unbekannt", {std::to_string(nucleus.z)});
-}
-
 const char* const noAngleBound = "gebunden";
 const char* const imprecise = "ungenau";
 const char* const noAngleHit = "Kern getroffen";
@@ -152,12 +134,30 @@ bool anyImprecise(const std::vector<TableRow>& rows) {
 
 }  // namespace
 
+std::string nucleusLabel(const NucleusType& nucleus, const ToolTexts& t) {
+    // A file may carry an atomic number the tables do not know; the program
+    // then keeps the old name and takes only the number.
+    const auto known = nucleusForZ(nucleus.z);
+    if (known && known->name == nucleus.name) return t.name(nucleus.name);
+    return t.tr("Z = %s unbekannt", {std::to_string(nucleus.z)});
+}
+
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 const char* const realFootnote =
     "θ real, rmin real: ein echtes α-Teilchen mit derselben Energie E und demselben p "
     "(Rutherford, e²/4πε₀ = 1,44 MeV·fm).\n";
 const char* const electronFootnote =
     "Elektron: θ real und rmin real fehlen (—), denn ein echtes Elektron hat hier keine Bahn. Seine "
-    "de-Broglie-Wellenlänge λ = h/p ist größer als jeder Stoßparameter des Programms (bis 231 fm), und "
+    "de-Broglie-Wellenlänge λ = h/Impuls ist größer als jeder Stoßparameter des Programms (bis 231 fm), und "
     "η = zZα/β ist klein, beim Programm nie über 1,9 (eine klassische Bahn braucht η ≫ 1). Man kann nur sagen, wie "
     "viele Elektronen "
     "in welche Richtung gehen (Mott-Streuung).\n";

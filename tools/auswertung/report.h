@@ -25,6 +25,10 @@ struct TableRow {
     std::string file;
 };
 
+// The nucleus as the table names it: "Z = 127 unbekannt" for an atomic
+// number the program's table does not hold.
+std::string nucleusLabel(const NucleusType& nucleus, const ToolTexts& t = {});
+
 // Whether a row shows a value that is not a finite number (as "—").
 bool hasNonFinite(const TableRow& row);
 
@@ -32,6 +36,8 @@ bool hasNonFinite(const TableRow& row);
 // language (its headings are the documented German ones).
 void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows, const ToolTexts& t = {});
 void writeLineCsv(std::ostream& out, const std::vector<TableRow>& rows);
+// A text as one CSV field: quoted where it holds a comma, a quote or a line break.
+std::string csvField(const std::string& text);
 
 // A number as printed, with a decimal comma for German text (tables and
 // plots; the CSV keeps its point).

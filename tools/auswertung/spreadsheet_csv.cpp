@@ -72,6 +72,13 @@ std::string field(std::string text) {
 
 }  // namespace
 
+std::string spreadsheetCsv(const std::string& csv, const ToolTexts& t) {
+    if (t.decimal("0.5") != "0.5") return germanSpreadsheetCsv(csv);
+    std::string out = "\xEF\xBB\xBF";
+    for (char c : csv) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
 std::string germanSpreadsheetCsv(const std::string& csv) {
     std::string out = "\xEF\xBB\xBF";
     std::size_t start = 0;

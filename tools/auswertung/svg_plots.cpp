@@ -105,9 +105,10 @@ public:
         line(x - r, y - r, x + r, y + r, colour, 2);
         line(x - r, y + r, x + r, y - r, colour, 2);
     }
-    void square(double x, double y, double r, const char* colour) {
+    void square(double x, double y, double r, const char* colour, bool filled = true) {
         out_ << "<rect x=\"" << num(x - r) << "\" y=\"" << num(y - r) << "\" width=\"" << 2 * r << "\" height=\""
-             << 2 * r << "\" fill=\"" << colour << "\"/>\n";
+             << 2 * r << "\" fill=\"" << (filled ? colour : "#fff") << "\" stroke=\"" << colour
+             << "\" stroke-width=\"1.5\"/>\n";
     }
     void frame() {
         out_ << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << right - left << "\" height=\""
@@ -134,8 +135,6 @@ void legendEntry(Svg& svg, int index, const std::string& label, Sample sample) {
     sample(right + 28, y - 5);
     svg.text(right + 48, y, label);
 }
-
-std::string particleName(const ParticleType& particle) { return utf8FromCp437(particle.name); }
 
 std::string superscript(int n) {
     static const char* const digits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
@@ -175,7 +174,7 @@ std::vector<AngleCurve> curvesForLines(const std::vector<LineEvaluation>& lines)
 }
 
 std::string anglesOverPSvg(const std::string& title, const std::vector<LineEvaluation>& lines,
-                           const std::vector<AngleCurve>& curves) {
+                           const std::vector<AngleCurve>& curves, const ToolTexts& t) {
     const Axis x{-240, 240, left, right};
     const Axis y{0, 185, bottom, top};
     Svg svg(title);
@@ -188,7 +187,7 @@ std::string anglesOverPSvg(const std::string& title, const std::vector<LineEvalu
         svg.text(x(p), bottom + 22, std::to_string(p), "middle");
     }
     svg.frame();
-    svg.axisNames("Stoßparameter p in fm", "Streuwinkel θ in Grad");
+    svg.axisNames(t.tr("Stoßparameter p in fm"), t.tr("Streuwinkel θ in Grad"));
 
     auto colourOf = [&](std::size_t i) { return curveColours[i % std::size(curveColours)]; };
     for (std::size_t k = 0; k < curves.size(); ++k) {
@@ -218,23 +217,26 @@ std::string anglesOverPSvg(const std::string& title, const std::vector<LineEvalu
     }
 
     int entry = 0;
-    legendEntry(svg, entry++, "Linien (Programm)", [&](double lx, double ly) { svg.circle(lx, ly, 4.5, "#000"); });
+    legendEntry(svg, entry++, t.tr("Linien (Programm)"),
+                [&](double lx, double ly) { svg.circle(lx, ly, 4.5, "#000"); });
     if (anyImprecise)
-        legendEntry(svg, entry++, "ungenau (ΔE/E > 1 %)",
+        legendEntry(svg, entry++, t.tr("ungenau (ΔE/E > 1 %)"),
                     [&](double lx, double ly) { svg.cross(lx, ly, 4.5, orange); });
-    legendEntry(svg, entry++, "exakte Bahn",
+    legendEntry(svg, entry++, t.tr("exakte Bahn"),
                 [&](double lx, double ly) { svg.line(lx - 12, ly, lx + 12, ly, "#000", 2); });
-    legendEntry(svg, entry++, "Rutherford, asymptotisch",
+    legendEntry(svg, entry++, t.tr("Rutherford, asymptotisch"),
                 [&](double lx, double ly) { svg.line(lx - 12, ly, lx + 12, ly, "#000", 1.2, "6 4"); });
     entry++;
     for (std::size_t k = 0; k < curves.size(); ++k) {
         if (entry >= maxLegendEntries && k + 1 < curves.size()) {
-            legendEntry(svg, entry, "und " + std::to_string(curves.size() - k) + " weitere", [](double, double) {});
+            legendEntry(svg, entry, t.tr("und %s weitere", {std::to_string(curves.size() - k)}), [](double, double) {});
             break;
         }
         const LineSetup& s = curves[k].setup;
-        std::string label = particleName(s.particle) + ", vx " + withDecimalComma(s.vx, "%g") + " %";
-        if (s.timeScale != 1.0) label += ", Zeitfaktor " + withDecimalComma(s.timeScale, "%g");
+        const std::string label =
+            s.timeScale != 1.0 ? t.tr("%s, vx %s %, Zeitfaktor %s",
+                                      {t.name(s.particle.name), t.number(s.vx, "%g"), t.number(s.timeScale, "%g")})
+                               : t.tr("%s, vx %s %", {t.name(s.particle.name), t.number(s.vx, "%g")});
         legendEntry(svg, entry++, label,
                     [&](double lx, double ly) { svg.line(lx - 12, ly, lx + 12, ly, colourOf(k), 4); });
     }
@@ -242,7 +244,7 @@ std::string anglesOverPSvg(const std::string& title, const std::vector<LineEvalu
 }
 
 std::string geigerMarsdenSvg(const std::string& title, const GeigerMarsdenComparison& comparison,
-                             const std::string& beamLabel) {
+                             const std::string& beamLabel, const ToolTexts& t) {
     double lowest = std::numeric_limits<double>::infinity(), highest = 1;
     auto include = [&](double v) {
         if (v > 0 && std::isfinite(v)) {
@@ -252,7 +254,8 @@ std::string geigerMarsdenSvg(const std::string& title, const GeigerMarsdenCompar
     };
     for (const GeigerMarsdenRow& row : comparison.rows) {
         include(row.measured.counts);
-        if (row.beam) include(*row.beam);
+        if (row.beam) include(*row.beam + row.beamError.value_or(0));
+        if (row.beam && row.beamError && *row.beam > *row.beamError) include(*row.beam - *row.beamError);
     }
     if (!std::isfinite(lowest)) lowest = 1;
     const int decadeFrom = static_cast<int>(std::floor(std::log10(lowest)));
@@ -271,7 +274,7 @@ std::string geigerMarsdenSvg(const std::string& title, const GeigerMarsdenCompar
         svg.text(x(a), bottom + 22, std::to_string(a), "middle");
     }
     svg.frame();
-    svg.axisNames("Streuwinkel φ in Grad", "Anzahl je Raumwinkel");
+    svg.axisNames(t.tr("Streuwinkel φ in Grad"), t.tr("Anzahl je Raumwinkel"));
 
     std::vector<std::pair<double, double>> law;
     std::vector<bool> present;
@@ -282,25 +285,42 @@ std::string geigerMarsdenSvg(const std::string& title, const GeigerMarsdenCompar
         present.push_back(inside);
     }
     svg.polyline(law, present, red, 2);
-    bool anyImprecise = false;
+    bool anyImprecise = false, anyFew = false;
     for (const GeigerMarsdenRow& row : comparison.rows) {
         svg.circle(x(row.measured.angleDeg), y(row.measured.counts), 5, "#000", true);
         if (!row.beam || !(*row.beam > 0)) continue;
+        const double bx = x(row.measured.angleDeg);
+        const char* colour = row.beamImprecise ? orange : blue;
+        if (row.beamError) {
+            // Down to the bottom of the plot where the bar reaches zero.
+            const double low = *row.beam - *row.beamError;
+            const double y0 = low > 0 ? std::min(y(low), bottom) : bottom, y1 = y(*row.beam + *row.beamError);
+            svg.line(bx, y0, bx, y1, colour, 1.5);
+            svg.line(bx - 4, y1, bx + 4, y1, colour, 1.5);
+            if (low > 0) svg.line(bx - 4, y0, bx + 4, y0, colour, 1.5);
+        }
         if (row.beamImprecise) {
-            svg.cross(x(row.measured.angleDeg), y(*row.beam), 5, orange);
+            svg.cross(bx, y(*row.beam), 5, orange);
             anyImprecise = true;
         } else {
-            svg.square(x(row.measured.angleDeg), y(*row.beam), 4.5, blue);
+            svg.square(bx, y(*row.beam), 4.5, blue, !row.few());
         }
+        anyFew = anyFew || row.few();
     }
     int entry = 0;
-    legendEntry(svg, entry++, "Geiger und Marsden 1913",
+    legendEntry(svg, entry++, t.tr("Geiger und Marsden 1913"),
                 [&](double lx, double ly) { svg.circle(lx, ly, 5, "#000", true); });
-    legendEntry(svg, entry++, "Rutherford, angepasst",
+    legendEntry(svg, entry++, t.tr("Rutherford, angepasst"),
                 [&](double lx, double ly) { svg.line(lx - 12, ly, lx + 12, ly, red, 2); });
-    legendEntry(svg, entry++, beamLabel, [&](double lx, double ly) { svg.square(lx, ly, 4.5, blue); });
+    legendEntry(svg, entry++, beamLabel, [&](double lx, double ly) {
+        svg.square(lx, ly, 4.5, blue);
+        svg.line(lx, ly - 10, lx, ly + 10, blue, 1.5);
+    });
+    if (anyFew)
+        legendEntry(svg, entry++, t.tr("wenige Linien (unter %s)", {t.number(fewCounts, "%g")}),
+                    [&](double lx, double ly) { svg.square(lx, ly, 4.5, blue, false); });
     if (anyImprecise)
-        legendEntry(svg, entry++, "Klasse mit ungenauen Linien",
+        legendEntry(svg, entry++, t.tr("Klasse mit ungenauen Linien"),
                     [&](double lx, double ly) { svg.cross(lx, ly, 5, orange); });
     return svg.finish();
 }

@@ -8,6 +8,7 @@
 
 #include "tools/auswertung/geiger_marsden.h"
 #include "tools/auswertung/line_evaluation.h"
+#include "tools/auswertung/tool_texts.h"
 
 namespace kf {
 
@@ -24,10 +25,12 @@ struct AngleCurve {
 std::vector<AngleCurve> curvesForLines(const std::vector<LineEvaluation>& lines);
 
 std::string anglesOverPSvg(const std::string& title, const std::vector<LineEvaluation>& lines,
-                           const std::vector<AngleCurve>& curves);
+                           const std::vector<AngleCurve>& curves, const ToolTexts& t = {});
 
-// beamLabel names what the comparison's beam is (the class's lines).
+// beamLabel names what the comparison's beam is (the class's lines). The
+// beam's points carry their Poisson uncertainty as error bars; a class
+// with few lines is drawn hollow, an empty class not at all.
 std::string geigerMarsdenSvg(const std::string& title, const GeigerMarsdenComparison& comparison,
-                             const std::string& beamLabel);
+                             const std::string& beamLabel, const ToolTexts& t = {});
 
 }  // namespace kf

@@ -19,12 +19,8 @@ constexpr double alphaPerElectronMass = 7294.29954142;
 bool thomsonApplies(const ParticleType& particle) { return particle.charge == 2; }
 
 double atomRadiusFm(int z) {
-    switch (z) {
-        case 29: return 128'000.0;
-        case 47: return 144'500.0;
-        case 78: return 138'500.0;
-        default: return 144'000.0;
-    }
+    const NucleusData* known = nucleusDataForZ(z);
+    return (known ? known : nucleusDataForZ(defaultZ))->atomRadiusFm;
 }
 
 double thomsonLargestDeg(const ParticleType& particle, int z, double kineticMeV, double radiusFm) {

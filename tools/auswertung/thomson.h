@@ -22,10 +22,9 @@ namespace kf {
 // so the sphere's field says nothing about where it goes.
 bool thomsonApplies(const ParticleType& particle);
 
-// The atom's radius in fm: half the distance of neighbouring atoms in the
-// metal (C. Kittel, Introduction to Solid State Physics, 8th ed., Table 1.3
-// and chapter 1: Cu 2.56, Ag 2.89, Pt 2.77, Au 2.88 angstrom); 144,000 fm
-// (gold's) for a nucleus the program does not know.
+// The atom's radius in fm, from the nucleus table (core/scene_constants.h,
+// where it is cited); gold's for a nucleus the table lacks, which the
+// program draws as gold.
 double atomRadiusFm(int z);
 
 // theta_max in degrees for this particle at the kinetic energy in MeV (as

@@ -8,9 +8,9 @@
 namespace kf {
 
 std::string ToolTexts::tr(std::string_view german) const {
-    if (language == Language::german) return std::string(german);
-    for (const Translation& t : auswertungTranslations(language))
-        if (german == t.german) return t.foreign;
+    if (const Catalogue* catalogue = catalogueOf(auswertungCatalogues(), language))
+        for (const Translation& t : catalogue->texts)
+            if (german == t.german) return t.foreign;
     return std::string(german);
 }
 
@@ -35,7 +35,8 @@ std::string ToolTexts::name(std::string_view germanCp437) const {
 }
 
 std::string ToolTexts::decimal(std::string printed) const {
-    if (language == Language::german) std::replace(printed.begin(), printed.end(), '.', ',');
+    const Catalogue* catalogue = catalogueOf(auswertungCatalogues(), language);
+    std::replace(printed.begin(), printed.end(), '.', catalogue ? catalogue->decimal : ',');
     return printed;
 }
 

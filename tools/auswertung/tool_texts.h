@@ -15,8 +15,9 @@
 
 namespace kf {
 
-// The translations the build made from po/auswertung/<language>.po.
-std::span<const Translation> auswertungTranslations(Language language);
+// The tool's catalogues, one for each po/auswertung/<language>.po: the
+// languages the tool speaks (main picks one with languageFromEnvironment).
+std::span<const Catalogue> auswertungCatalogues();
 
 struct ToolTexts {
     Language language = Language::german;
@@ -27,8 +28,9 @@ struct ToolTexts {
     // A name from the program's tables (code page 437), through the
     // program's catalogue, in UTF-8.
     std::string name(std::string_view germanCp437) const;
-    // A number as printf wrote it, for text a person reads: German has the
-    // decimal comma, English keeps the point. The CSV never takes this.
+    // A number as printf wrote it, for text a person reads, with the
+    // decimal separator of the language's catalogue (German a comma). The
+    // CSV never takes this.
     std::string decimal(std::string printed) const;
     // A number for text on paper: printf pattern, the separator above and a
     // typographic minus.

@@ -4,16 +4,12 @@
 
 namespace kf {
 
-namespace {
-
-std::size_t characters(const std::string& text) {
+std::size_t characterCount(const std::string& text) {
     std::size_t count = 0;
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++count;
     return count;
 }
-
-}  // namespace
 
 bool knownWorksheetColumn(const std::string& key) {
     for (const char* k : {"nr", "teilchen", "kern", "e", "p", "winkel", "rmin"})
@@ -64,7 +60,7 @@ std::vector<std::string> wrapText(const std::string& text, std::size_t width) {
     std::istringstream words(text);
     std::string line;
     for (std::string word; words >> word;) {
-        if (!line.empty() && characters(line) + 1 + characters(word) > width) {
+        if (!line.empty() && characterCount(line) + 1 + characterCount(word) > width) {
             lines.push_back(line);
             line.clear();
         }

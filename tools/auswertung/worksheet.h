@@ -35,6 +35,9 @@ WorksheetParse parseWorksheet(const std::string& text);
 
 bool knownWorksheetColumn(const std::string& key);
 
+// Characters of UTF-8 text, not bytes.
+std::size_t characterCount(const std::string& text);
+
 // Breaks text into lines of at most width characters at spaces.
 std::vector<std::string> wrapText(const std::string& text, std::size_t width);
 

@@ -8,9 +8,13 @@ the relativistic equations of motion. Run: python3 tools/unterricht/zahlen.py
 Sources: E. Rutherford, Phil. Mag. 21, 669 (1911) for the hyperbola and
 tan(theta/2) = d / (2 b); Landau and Lifshitz, The Classical Theory of
 Fields, section 39, for the relativistic orbit; N. F. Mott, Proc. R. Soc. A 124, 425 (1929) for the
-spin factor 1 - beta^2 sin^2(theta/2); constants CODATA 2018.
+scattering of a Dirac electron by a point charge (the partial-wave series below, summed as
+D. R. Yennie, D. G. Ravenhall, R. N. Wilson, Phys. Rev. 95, 500 (1954) do; the phase shifts
+as in J. A. Doggett, L. V. Spencer, Phys. Rev. 103, 1597 (1956)) and its first order
+1 - beta^2 sin^2(theta/2); constants CODATA 2018.
 """
 
+import cmath
 import math
 
 HC = 1239.841984  # MeV fm
@@ -198,9 +202,8 @@ def electron_real():
     pc = math.sqrt(kinetic * (kinetic + 2 * ME))
     beta = pc / (kinetic + ME)
     for name, z in (("Kupfer", 29), ("Gold", 79)):
-        print(f"  {name}: λ = h/p = {HC / pc:.1f} fm, η = Zα/β = {z * ALPHA / beta:.3f}")
+        print(f"  {name}: λ = h / Impuls = {HC / pc:.1f} fm, η = Zα/β = {z * ALPHA / beta:.3f}")
     print(f"  v/c = {beta:.4f}, p·v = {pc * beta:.4f} MeV")
-    print(f"  Mott-Faktor 1 − β² sin²(θ/2) bei 180°: {1 - beta * beta:.3f}, bei 90°: {1 - beta * beta / 2:.3f}")
     a = 79 * COULOMB / (pc * beta)
     print(f"  erste Näherung (p·v statt 2E) bei p = 100 fm: {deg(2 * math.atan(a / 100)):.1f}°")
     print(f"  klassisch relativistisch bei p = 100 fm: {relativistic_electron(79, kinetic, 100):.1f}°"
@@ -212,6 +215,101 @@ def electron_real():
     print(f"  größtes η (Gold, vx 1): {79 * ALPHA / slow:.2f}")
     alpha_beta = math.sqrt(9.5 * (9.5 + 2 * MALPHA)) / (9.5 + MALPHA)
     print(f"  zum Vergleich das α-Teilchen von 9,5 MeV an Gold: η = {2 * 79 * ALPHA / alpha_beta:.1f}")
+
+
+def log_gamma(z):
+    """ln Gamma(z) for complex z with Re z > 0: the recurrence up to Re z >= 20,
+    then Stirling's series (its error there is below 1e-15)."""
+    shift = 0j
+    while z.real < 20:
+        shift -= cmath.log(z)
+        z += 1
+    w = 1 / (z * z)
+    series = (1 / 12 - w * (1 / 360 - w * (1 / 1260 - w / 1680))) / z
+    return (z - 0.5) * cmath.log(z) - z + 0.5 * math.log(2 * math.pi) + series + shift
+
+
+def mott_over_rutherford(z, kinetic, angles, charge=-1, terms=3000, reductions=3):
+    """The cross section of a Dirac electron (charge -1) or positron (+1) of
+    the given kinetic energy in MeV in the field of a point charge Z e, over
+    Rutherford's (Z alpha hbar c / (2 p c beta))^2 / sin^4(theta/2), at each
+    angle in degrees (0 < theta <= 180).
+
+    The amplitudes are Mott's partial-wave series
+        f = sum_l [(l+1)(S_{-l-1} - 1) + l (S_l - 1)] P_l(cos theta) / (2ik),
+        g = sum_l [S_{-l-1} - S_l] P_l^1(cos theta) / (2ik),
+    dsigma/dOmega = |f|^2 + |g|^2, with S_kappa = exp(2 i delta_kappa) of the
+    Dirac equation in the point Coulomb field:
+        S = (-kappa + i y') / (rho + i y) Gamma(rho - i y) / Gamma(rho + i y) exp(i pi (l - rho)),
+    rho = sqrt(kappa^2 - (Z alpha)^2), y = -charge Z alpha / beta,
+    y' = -charge Z alpha m c^2 / (p c). The series does not converge as it
+    stands (the Coulomb field reaches to infinity); multiplied by
+    (1 - cos theta)^m its coefficients fall off fast enough, so they are
+    reduced m times and the sum divided by (1 - cos theta)^m."""
+    za = z * ALPHA
+    pc = math.sqrt(kinetic * (kinetic + 2 * ME))
+    beta = pc / (kinetic + ME)
+    y = -charge * za / beta
+    y_rest = -charge * za * ME / pc
+
+    def s(kappa):
+        rho = math.sqrt(kappa * kappa - za * za)
+        l = kappa if kappa > 0 else -kappa - 1
+        ratio = cmath.exp(log_gamma(complex(rho, -y)) - log_gamma(complex(rho, y)))
+        return (-kappa + 1j * y_rest) / (rho + 1j * y) * ratio * cmath.exp(1j * math.pi * (l - rho))
+
+    minus = [s(-l - 1) for l in range(terms)]
+    plus = [0j] + [s(l) for l in range(1, terms)]
+    a = [(l + 1) * (minus[l] - 1) + l * (plus[l] - 1) for l in range(terms)]
+    b = [0j] + [minus[l] - plus[l] for l in range(1, terms)]
+    # (1 - x) sum a_l P_l: x P_l = ((l+1) P_{l+1} + l P_{l-1}) / (2l+1), and
+    # x P_l^1 = (l P_{l+1}^1 + (l+1) P_{l-1}^1) / (2l+1).
+    for _ in range(reductions):
+        a = [a[l] - (l + 1) / (2 * l + 3) * a[l + 1] - (l / (2 * l - 1) * a[l - 1] if l else 0)
+             for l in range(len(a) - 1)]
+        b = [0j] + [b[l] - (l + 2) / (2 * l + 3) * b[l + 1] - ((l - 1) / (2 * l - 1) * b[l - 1] if l > 1 else 0)
+                    for l in range(1, len(b) - 1)]
+    ratios = []
+    for angle in angles:
+        x = math.cos(math.radians(angle))
+        sine = math.sqrt(max(0.0, 1 - x * x))
+        f = g = 0j
+        p_prev, p = 0.0, 1.0  # P_{l-1}, P_l
+        q_prev, q = 0.0, 0.0  # P_{l-1}^1, P_l^1
+        for l in range(len(a)):
+            f += a[l] * p
+            if l:
+                g += b[l] * q
+            p_prev, p = p, ((2 * l + 1) * x * p - l * p_prev) / (l + 1)
+            q_prev, q = q, (sine if l == 0 else ((2 * l + 1) * x * q - (l + 1) * q_prev) / l)
+        weight = (1 - x) ** reductions
+        cross = (abs(f) ** 2 + abs(g) ** 2) / weight ** 2  # times 1 / (4 k^2)
+        rutherford = y * y / math.sin(math.radians(angle) / 2) ** 4  # the same
+        ratios.append(cross / rutherford)
+    return ratios
+
+
+def mott_first_order(kinetic, angle):
+    pc = math.sqrt(kinetic * (kinetic + 2 * ME))
+    beta = pc / (kinetic + ME)
+    return 1 - (beta * math.sin(math.radians(angle) / 2)) ** 2
+
+
+def electron_mott():
+    angles = (30, 60, 90, 120, 150, 180)
+    print("Das echte Elektron von 1,3 MeV: Streuung (Mott, Dirac-Elektron an einer Punktladung) / Rutherford")
+    print("  Winkel:                 " + "  ".join(f"{a:>5}°" for a in angles))
+    for name, z in (("Gold", 79), ("Kupfer", 29), ("Kohlenstoff", 6)):
+        exact = mott_over_rutherford(z, 1.3, angles)
+        print(f"  {name + ', exakt:':<24}" + "  ".join(f"{r:6.2f}" for r in exact))
+    print("  erste Näherung 1 − β² sin²(θ/2): " + "  ".join(f"{mott_first_order(1.3, a):6.2f}" for a in angles))
+    carbon = mott_over_rutherford(6, 1.3, angles)
+    worst = max(abs(c / mott_first_order(1.3, a) - 1) for c, a in zip(carbon, angles))
+    print(f"  Kohlenstoff: exakt und erste Näherung weichen um höchstens {100 * worst:.0f} % voneinander ab")
+    every_degree = range(10, 181)
+    top = max(zip(mott_over_rutherford(79, 1.3, every_degree), every_degree))
+    print(f"  Gold: größter Faktor {top[0]:.2f} bei {top[1]}°")
+    print(f"  Gold, Zα = {79 * ALPHA:.2f}; Kernradius 1,2 fm × 197^(1/3) = {1.2 * 197.0 ** (1 / 3):.1f} fm")
 
 
 def nuclei():
@@ -288,6 +386,15 @@ def beam_share_beyond_90():
         share = (lo / 231) ** 2
         print(f"  {name}: 90° bei b = {lo:.2f} fm, Anteil ({lo:.2f}/231)² = {100 * share:.2f} %,"
               f" also etwa jedes {1 / share:.0f}. Teilchen")
+        # A real alpha particle turns by 90° where tan(45°) = 1 = d / (2 b),
+        # d = 2 z Z e^2 / (4 pi eps0 2E) = z Z 1.44 MeV fm / E.
+        model_energy = 2 * z * COULOMB / (2 * lo)
+        real_b90 = 2 * z * COULOMB / (2 * 9.5)
+        real_share = (real_b90 / 231) ** 2
+        print(f"    diese Bahnen sind die eines echten α-Teilchens von {model_energy:.2f} MeV"
+              f" (2·{z}·1,44 MeV·fm / (2·{lo:.2f} fm)); ein echtes von 9,5 MeV dreht um 90° bei"
+              f" b = {real_b90:.2f} fm, im selben Strahl ({real_b90:.2f}/231)² = {100 * real_share:.2f} %"
+              f" über 90°, {share / real_share:.1f}-mal weniger")
 
 
 def share_beyond_90():
@@ -304,6 +411,8 @@ if __name__ == "__main__":
     electron_model()
     print()
     electron_real()
+    print()
+    electron_mott()
     print()
     nuclei()
     print()

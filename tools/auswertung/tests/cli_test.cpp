@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "platform/png_writer.h"
@@ -305,15 +306,14 @@ TEST(Bild, SamePixelsAsTheProgramAfterLoadingTheFile) {
         const char* option;
         const char* viewClicks;
     } views[] = {
-        {"oben", ""}, {"schraeg", "click 123 15\nclick 292 99\nclick 215 148\n"},  // "Ansicht", "schräg", "Okay"
+        {"oben", ""},
+        {"schraeg", "klick Ansicht\nklick schräg\nklick Okay\n"},
     };
     for (const auto& view : views) {
         test::Fixture folder;
         std::filesystem::copy_file(threeLines, folder.path("Kernflug.001"));
         const std::string script = std::string(view.viewClicks) +
-                                   "click 43 105\n"  // "Datei"
-                                   "click 215 89\n"  // "Laden"
-                                   "click 215 93\n"  // "Datei 1"
+                                   "klick Datei\nklick Laden\nklick \"Datei 1\"\n"
                                    "dump screen.raw\n";
         const test::RunResult program = folder.runScript(script);
         ASSERT_TRUE(folder.exists("screen.raw")) << program.err;
@@ -391,7 +391,7 @@ TEST(GeigerMarsdenCommand, TableFitAndPlot) {
     double logLaw = 0, logMeasured = 0;
     for (int i = 1; i <= 11; ++i) {
         const std::vector<std::string> f = split(rows[i], ',');
-        ASSERT_EQ(f.size(), 9u) << rows[i];
+        ASSERT_EQ(f.size(), 10u) << rows[i];
         const double angle = number(f[0]), counts = number(f[1]);
         EXPECT_NEAR(number(f[2]), counts * std::pow(std::sin(angle * M_PI / 360), 4), 1e-3 * counts);
         if (angle >= 30) {
@@ -404,6 +404,8 @@ TEST(GeigerMarsdenCommand, TableFitAndPlot) {
         EXPECT_DOUBLE_EQ(number(f[4]), angle - 2.5);
         EXPECT_DOUBLE_EQ(number(f[5]), angle + 2.5);
         EXPECT_EQ(f[8], angle >= 30 ? "" : "nicht angepasst") << rows[i];
+        // Poisson: the value over the square root of the lines in the class.
+        EXPECT_NEAR(number(f[9]), number(f[6]) / std::sqrt(number(f[7])), 1e-4 * number(f[6])) << rows[i];
     }
     EXPECT_EQ(split(rows[1], ',')[1], "22.2");
     // A least-squares factor on the logarithms leaves no mean residual.
@@ -411,24 +413,34 @@ TEST(GeigerMarsdenCommand, TableFitAndPlot) {
 }
 
 TEST(GeigerMarsdenCommand, TheClassesOwnFiles) {
-    // Two computers with the same file: its two alpha lines twice, the
-    // electron left out. 106.8° and 23° (p = -100 at vx 80) land in no
-    // class of the table, so every row is empty and nothing is fitted.
-    const CliRun r = run({"geiger-marsden", threeLines, threeLines});
+    // The file's two alpha lines at gold have different vx: two beams of
+    // one line each, never pooled; the electron is said and left out.
+    const CliRun r = run({"geiger-marsden", threeLines});
     ASSERT_EQ(r.status, exitDone) << r.err;
-    EXPECT_NE(r.out.find("Programm: die α-Linien aus 2 Dateien, 4 Linien, jede mit |p| gewichtet"), std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find("α-Teilchen an Gold, vx 50 %: 1 Linie\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("α-Teilchen an Gold, vx 80 %: 1 Linie\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(", Linie 3, ein Elektron (Geiger und Marsden zählten α-Teilchen)."), std::string::npos)
+        << r.err;
     const CliRun csv = run({"geiger-marsden", threeLines, "--csv"});
     ASSERT_EQ(csv.status, exitDone) << csv.err;
-    int linesCounted = 0;
-    for (const std::string& row : split(csv.out, '\n'))
-        if (const auto f = split(row, ','); f.size() == 9 && f[7] != "Linien in der Klasse") {
-            linesCounted += static_cast<int>(number(f[7]));
-            if (f[7] == "0") {
-                EXPECT_EQ(f[6], "") << row;
-            }
+    const std::vector<std::string> rows = split(csv.out, '\n');
+    ASSERT_EQ(rows.size(), 1u + 2 * 11 + 1);
+    EXPECT_TRUE(rows[0].ends_with(",Programm Unsicherheit,Gruppe")) << rows[0];
+    for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
+        const auto f = split(rows[i], ',');
+        EXPECT_TRUE(rows[i].ends_with(",\"α-Teilchen an Gold, vx 50 %: 1 Linie\"") ||
+                    rows[i].ends_with(",\"α-Teilchen an Gold, vx 80 %: 1 Linie\""))
+            << rows[i];
+        // An empty class is empty, not zero, and so is its uncertainty.
+        if (f[7] == "0") {
+            EXPECT_EQ(f[6] + f[9], "") << rows[i];
         }
-    EXPECT_LE(linesCounted, 2);
+    }
+    // Silver: no line at all, their counts and the law all the same.
+    const CliRun silver = run({"geiger-marsden", threeLines, "--kern", "Silber"});
+    ASSERT_EQ(silver.status, exitDone) << silver.err;
+    EXPECT_NE(silver.out.find("A = 19,82"), std::string::npos) << silver.out;
+    EXPECT_NE(silver.err.find("an Gold (verglichen wird mit der Folie aus Silber)."), std::string::npos) << silver.err;
     const CliRun missing = run({"geiger-marsden", "/nonexistent/Kernflug.001"});
     EXPECT_EQ(missing.status, exitBadInput);
     EXPECT_EQ(missing.out, "");
@@ -475,9 +487,26 @@ TEST(Blatt, WorksheetAndSolutionOnA4) {
     EXPECT_EQ(run({"blatt", vorlage, threeLines, folder.path("blatt.png").string()}).status, exitBadInput);
 }
 
-// A page holds some 30 table rows: a file of 48 lines still gives its sheet,
-// but says which rows the table could not take.
-TEST(Blatt, TableThatDoesNotFitIsSaid) {
+// The words of one page of a PDF with their boxes, through pdftotext -bbox.
+struct PdfWord {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+std::vector<PdfWord> pdfWords(const std::string& pdf, int page) {
+    const std::string html =
+        pdfCommand("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) + " " + pdf + " -");
+    static const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+    return words;
+}
+
+// A file of 48 lines, three lines sixteen times over: their ends coincide,
+// so the numbers at the ends must go one under the other, and the table
+// needs more than one page.
+TEST(Blatt, CrowdedSheetPrintsNoTextOverAnotherAndGoesOnOverPages) {
     test::Fixture folder(false);
     folder.writeFile("vorlage.txt", "titel T\naufgabe Lies ab.\nspalten nr p winkel\n");
     std::ifstream in(threeLines, std::ios::binary);
@@ -485,13 +514,63 @@ TEST(Blatt, TableThatDoesNotFitIsSaid) {
     std::string many;
     for (int i = 0; i < 16; ++i) many += three;
     folder.writeFile("viele.001", many);
-    const std::string vorlage = folder.path("vorlage.txt").string(), file = folder.path("viele.001").string();
-    const CliRun full = run({"blatt", vorlage, file, folder.path("voll.pdf").string()});
-    EXPECT_EQ(full.status, exitDone);
-    EXPECT_NE(full.err.find("Hinweis: Die Tabelle des Blatts hat nur Platz für "), std::string::npos) << full.err;
-    EXPECT_NE(full.err.find(" der 48 Linien"), std::string::npos) << full.err;
-    const CliRun fits = run({"blatt", vorlage, threeLines, folder.path("passt.pdf").string()});
-    EXPECT_EQ(fits.err.find("Platz"), std::string::npos) << fits.err;
+    const std::string sheet = folder.path("voll.pdf").string();
+    const CliRun full = run({"blatt", folder.path("vorlage.txt").string(), folder.path("viele.001").string(), sheet});
+    ASSERT_EQ(full.status, exitDone) << full.err;
+    EXPECT_EQ(full.err, "");
+
+    // pdftotext's boxes take the font's whole height, so neighbouring lines
+    // of text touch; a text printed over another covers much of its height.
+    const std::vector<PdfWord> first = pdfWords(sheet, 1);
+    ASSERT_GT(first.size(), 48u);
+    for (std::size_t i = 0; i < first.size(); ++i)
+        for (std::size_t j = i + 1; j < first.size(); ++j) {
+            const PdfWord &a = first[i], &b = first[j];
+            const double across = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+            const double along = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+            EXPECT_FALSE(across > 0.5 && along > 0.35 * std::min(a.y1 - a.y0, b.y1 - b.y0))
+                << "»" << a.text << "« over »" << b.text << "«";
+        }
+
+    // Every line has its row, each at least 8 mm (22.7 pt) below the one before.
+    const std::string pages = pdfCommand("pdfinfo " + sheet);
+    ASSERT_EQ(pages.find("Pages:          1\n"), std::string::npos) << pages;
+    // Each row's number (centred in the first column, 50 to 215 pt) against its height
+    // on the sheet, the pages one under the other.
+    std::map<int, double> rowAt;
+    for (int page = 1; page <= 3; ++page)
+        for (const PdfWord& w : pdfWords(sheet, page))
+            if (std::abs((w.x0 + w.x1) / 2 - 132.5) < 4 && !w.text.empty() &&
+                std::isdigit(static_cast<unsigned char>(w.text[0])) &&
+                w.text.find_first_not_of("0123456789") == std::string::npos && w.y0 > 40)
+                rowAt.emplace(std::stoi(w.text), (page - 1) * 842.0 + w.y0);
+    for (int n = 1; n <= 48; ++n) {
+        ASSERT_TRUE(rowAt.count(n)) << "row " << n;
+        if (n > 1 && rowAt[n] - rowAt[n - 1] < 400) {
+            EXPECT_GE(rowAt[n] - rowAt[n - 1], 22.6) << "row " << n;
+        }
+    }
+}
+
+// With the environment asking for English, the sheet's own words and the
+// drawing's labels are English and the numbers have a decimal point; the
+// template's own texts stand as written.
+TEST(Blatt, EnglishSheetsInTheEnvironmentsLanguage) {
+    test::Fixture folder(false);
+    folder.writeFile("template.txt",
+                     "titel Lesson 1: Deflection\naufgabe Read the angle.\nloesung See the table.\n"
+                     "spalten nr p winkel rmin\n");
+    const std::string solution = folder.path("answers.pdf").string();
+    const test::RunResult result = test::runProgram(
+        KF_AUSWERTUNG_BIN, {"blatt", folder.path("template.txt").string(), threeLines, solution, "--loesung"},
+        folder.dir(), 60, {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=en_GB.UTF-8"});
+    ASSERT_EQ(result.status, 0);
+    const std::string text = pdfCommand("pdftotext -layout " + solution + " -");
+    for (const char* english : {"Answer sheet", "Lesson 1: Deflection", "Name:", "Date:", "Answer: See the table.",
+                                "Scattering angle θ in °", "x in fm", "106.8", "α particle"})
+        EXPECT_NE(text.find(english), std::string::npos) << english << "\n" << text;
+    for (const char* german : {"Lösung", "Datum", "Streuwinkel", "106,8", "Kern"})
+        EXPECT_EQ(text.find(german), std::string::npos) << german;
 }
 
 // Every pixel of a picture, as 0xRRGGBB.
@@ -657,7 +736,7 @@ TEST(Bild, PaperVectorsStayApartInGrey) {
     const std::string text = folder.readFile("bunt.svg");
     // Wider and higher than the area: ticks in fm below and left, the
     // legend on the right.
-    EXPECT_NE(text.find("width=\"765pt\" height=\"516pt\""), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(text.find("width=\"781pt\" height=\"516pt\""), std::string::npos) << text.substr(0, 300);
     EXPECT_EQ(text.find("fill:rgb(0%,66.666667%,66.666667%)"), std::string::npos);  // no cyan on paper
     const std::map<std::uint32_t, int> colours = strokeColours(text);
     EXPECT_GE(colours.size(), 9u);
@@ -776,7 +855,7 @@ TEST(BadInput, GermanMessageStatusTwoAndNothingWritten) {
         {{"tabelle", threeLines, "noch.001"}, "»noch.001« kann nicht geöffnet werden"},
         {{"reihe", "--kern", "Gold", "--vx", "50", "--p", "0:10:1"}, "--teilchen fehlt"},
         {{"reihe", "--teilchen", "proton", "--kern", "Gold", "--vx", "50", "--p", "0:10:1"}, "kein Teilchen"},
-        {{"reihe", "--teilchen", "alpha", "--kern", "Blei", "--vx", "50", "--p", "0:10:1"}, "kein Kern"},
+        {{"reihe", "--teilchen", "alpha", "--kern", "Messing", "--vx", "50", "--p", "0:10:1"}, "kein Kern"},
         {series({"--p", "0:10:1", "--vx", "60"}), "doppelt"},
         {{"reihe", "--teilchen", "alpha", "--kern", "Gold", "--vx", "0", "--p", "0:10:1"}, "1 bis 100"},
         {{"reihe", "--teilchen", "alpha", "--kern", "Gold", "--vx", "100.5", "--p", "0:10:1"}, "1 bis 100"},

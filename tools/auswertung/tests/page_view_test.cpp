@@ -111,13 +111,62 @@ TEST(ClassFiles, GeigerMarsdenOverEveryFileUntilOneIsRemoved) {
     files.addFile("b", bytes, bytes.size());
     const std::string both = files.geigerMarsden(Foil::gold);
     EXPECT_NE(both.find("\"used\":4"), std::string::npos);
-    EXPECT_NE(both.find("4 Linien von α-Teilchen an Gold aus 2 Dateien"), std::string::npos);
-    EXPECT_NE(both.find("2 andere Linien (Elektronen oder andere Kerne) nicht gezählt."), std::string::npos);
+    // One beam for each vx, each from both files; the electrons named.
+    EXPECT_NE(both.find("\"heading\":\"α-Teilchen an Gold, vx 50 %: 2 Linien aus 2 Dateien\""), std::string::npos);
+    EXPECT_NE(both.find("\"heading\":\"α-Teilchen an Gold, vx 80 %: 2 Linien aus 2 Dateien\""), std::string::npos);
+    EXPECT_NE(both.find("Nicht gezählt: a, Linie 3, ein Elektron"), std::string::npos);
+    EXPECT_NE(both.find("Nicht gezählt: b, Linie 3, ein Elektron"), std::string::npos);
     // The law's factor is the tool's: it depends on the 1913 counts only.
     EXPECT_NE(both.find("A = 30,64"), std::string::npos);
     ASSERT_TRUE(first.starts_with("{\"id\":1,"));
     files.removeFile(1);
     EXPECT_NE(files.geigerMarsden(Foil::gold).find("\"used\":2"), std::string::npos);
+}
+
+// One CSV for the class: what `tabelle a b --csv` writes, the file in the
+// last column; a single file keeps the tool's 19 columns.
+TEST(ClassFiles, OneCsvOfEveryFile) {
+    ClassFiles files;
+    const std::vector<std::uint8_t> bytes = threeLines();
+    files.addFile("a", bytes, bytes.size());
+    auto csvOf = [](const std::vector<std::string>& names) {
+        std::vector<TableRow> rows;
+        for (const std::string& name : names)
+            for (TableRow row : rowsOfRecords(parseSlotFile(threeLines()).records)) {
+                if (names.size() > 1) row.file = name;
+                rows.push_back(row);
+            }
+        std::ostringstream out;
+        writeLineCsv(out, rows);
+        std::string escaped;
+        for (char c : out.str()) escaped += c == '\n' ? std::string("\\n") : std::string(1, c);
+        return "{\"csv\":\"" + escaped + "\"";
+    };
+    EXPECT_TRUE(files.allFilesCsv().starts_with(csvOf({"a"})));
+    files.addFile("b", bytes, bytes.size());
+    EXPECT_TRUE(files.allFilesCsv().starts_with(csvOf({"a", "b"})));
+}
+
+// An English view: its texts and numbers English, the tool's CSV the same
+// bytes, the spreadsheet's with points and commas.
+TEST(ClassFiles, EnglishViewTheSameCsv) {
+    ClassFiles german, english({Language{"en"}});
+    const std::vector<std::uint8_t> bytes = threeLines();
+    const std::string de = german.addFile("a", bytes, bytes.size()), en = english.addFile("a", bytes, bytes.size());
+    auto member = [](const std::string& json, const std::string& name) {
+        const std::size_t at = json.find("\"" + name + "\":\"") + name.size() + 4;
+        return json.substr(at, json.find("\",\"", at) - at);
+    };
+    EXPECT_EQ(member(de, "csv"), member(en, "csv"));
+    EXPECT_NE(en.find("\"9.500\""), std::string::npos);
+    EXPECT_NE(en.find("\"alpha particle\""), std::string::npos);
+    std::string crlf = "\xEF\xBB\xBF";
+    for (const char c : member(en, "csv")) crlf += c == 'n' && crlf.back() == '\\' ? "u000d\\n" : std::string(1, c);
+    EXPECT_EQ(member(en, "csvSheet"), crlf);
+    const std::string gm = english.geigerMarsden(Foil::gold);
+    EXPECT_EQ(gm.find("Nicht gezählt"), std::string::npos) << gm;
+    EXPECT_EQ(gm.find("eure Linien"), std::string::npos) << gm;
+    EXPECT_NE(english.tableII().find("[\"150\",\"22.2\",\"19.3\",\"33.1\",\"28.8\"]"), std::string::npos);
 }
 
 }  // namespace

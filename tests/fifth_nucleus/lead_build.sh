@@ -1,0 +1,37 @@
+#!/bin/sh
+# The whole program and its tests with lead added the way a nucleus is
+# added: its row in the nucleus table (tests/fifth_nucleus/nucleus_table.h,
+# put in by KF_NUCLEUS_TABLE) and its translation (en.po here, appended to
+# the copy's po/kernflug/en.po). Built from a copy of the sources, so that
+# the translation goes where a maintainer would put it; then every test
+# runs (this one aside, which would copy itself again) except those that
+# need the German particle dialog to hold a fifth nucleus button, which it
+# has no room for.
+#
+#     tests/fifth_nucleus/lead_build.sh SOURCE_DIR WORK_DIR JOBS [CMAKE_OPTION...]
+#
+# The options go to the copy's configure, after the build type
+# RelWithDebInfo (the sanitizer build passes its own).
+set -eu
+source_dir=$(cd "$1" && pwd)
+work=$2
+jobs=$3
+shift 3
+
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+rm -rf "$work/src"
+mkdir "$work/src"
+tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$work/src" -xf -
+cat "$source_dir/tests/fifth_nucleus/en.po" >>"$work/src/po/kernflug/en.po"
+
+cmake -S "$work/src" -B "$work/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS=-DKF_NUCLEUS_TABLE=\\\"tests/fifth_nucleus/nucleus_table.h\\\"" "$@" >"$work/configure.log"
+cmake --build "$work/build" -j "$jobs" >"$work/build.log"
+
+# The particle dialog's German screen has a row of four nucleus buttons
+# with its last lines below them; a fifth lands on those lines. The tests
+# of that screen cannot pass without moving it.
+needs_room='^(ParticleDialog\.EveryNucleusButtonPicksItsEntry$|ParticleDialog\.ChoicesChangeOnlyTheCurrentLines$|ScreenMeaning\.TheDialogAsItStandsAfterAChange$|ScreenMeaningInEnglish\.TheDialogTheStatusAndTheLine$|Screens/GoldenScreen\.MatchesItsPicture/partikel |Languages/TranslatedScreens\.ParticleDialogWithEveryChoice/)'
+cd "$work/build"
+ctest -j "$jobs" -LE 'web|package|display|style|lead' -E "$needs_room" --output-on-failure
