@@ -66,13 +66,13 @@ globalThis.Module = (function () {
 
   function translatePage() {
     document.documentElement.lang = language;
+    var up = byId("upload-slot");
+    for (var i = 0; i < up.options.length; ++i) up.options[i].textContent = tr("Datei %s", [up.options[i].value]);
     if (!translated) return;
     document.title = lookUp(document.title);
     translateElement(stage);
     translateElement(byId("bar"));
     translateElement(byId("textview"));
-    var up = byId("upload-slot");
-    for (var i = 0; i < up.options.length; ++i) up.options[i].textContent = tr("Datei %s", [up.options[i].value]);
   }
   translatePage();
 
@@ -306,10 +306,10 @@ globalThis.Module = (function () {
     fetchAllSlots(function () {
       var slots = usedSlots(), names = Object.keys(slots).sort();
       if (!names.length) { say(tr("Noch keine Datei gesichert.")); return; }
-      offerFile("Kernflug-Dateien.zip", zipOf(names.map(function (n) { return { name: n, bytes: slots[n] }; }), new Date()),
-                "application/zip");
+      var zip = tr("Kernflug-Dateien.zip");
+      offerFile(zip, zipOf(names.map(function (n) { return { name: n, bytes: slots[n] }; }), new Date()), "application/zip");
       noteDownloaded(names);
-      say(tr("%s Dateien als Kernflug-Dateien.zip heruntergeladen.", [names.length]));
+      say(tr("%s Dateien als %s heruntergeladen.", [names.length, zip]));
     });
   }
 
