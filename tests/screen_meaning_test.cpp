@@ -76,6 +76,11 @@ TEST_F(ScreenMeaning, TheEntryFieldWhileItReadsKeys) {
     for (const ScreenDescription& d : f.tp.descriptions)
         if (d.field.open) field.push_back(d);
     ASSERT_EQ(field.size(), 2u);
+    // Faktoren has no way back but its Okay: Escape stands for it there.
+    const auto dialog = std::find_if(f.tp.descriptions.begin(), f.tp.descriptions.end(),
+                                     [](const ScreenDescription& d) { return d.dialogOpen && !d.buttons.empty(); });
+    ASSERT_NE(dialog, f.tp.descriptions.end());
+    EXPECT_EQ(f.app.buttons[dialog->cancelButton].label, cp437("Okay"));
     EXPECT_EQ(field[0].field.text, "");
     EXPECT_EQ(field[1].field.text, "3");
     EXPECT_EQ(utf8FromCp437(field[1].field.label), "delay");

@@ -165,7 +165,12 @@ bool writeArt(const char* path, const char* const* rows, int size) {
     return kf::writeIndexedPng(path, icon.data(), size, size);
 }
 
-bool writeLarge(const char* path) {
+// The large picture: the scattered lines around the nucleus, the screen's
+// pixels `scale` times as wide, a square of `size` pixels below the same top
+// row and about the same middle column as the 128 pixel icon (the tablet's
+// and the web app's icons are that picture, a little closer in at 180 and
+// 192, whole pixels at every size).
+bool writeLarge(const char* path, int size, int scale) {
     kf::NullPlatform platform;
     kf::App app(platform);
     app.maxX = 639;
@@ -187,11 +192,12 @@ bool writeLarge(const char* path) {
     app.gfx.setFillStyle(1, 14);
     app.gfx.pieSlice(kf::scene::nucleusX, kf::scene::nucleusY, 0, 360, 12);
 
-    constexpr int size = 128;
+    constexpr int centreX = 400, top = 214;
+    const int crop = size / scale, left = centreX - crop / 2;
     std::vector<std::uint8_t> icon(size * size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            icon[y * size + x] = static_cast<std::uint8_t>(app.gfx.getPixel(336 + x, 214 + y));
+            icon[y * size + x] = static_cast<std::uint8_t>(app.gfx.getPixel(left + x / scale, top + y / scale));
     return kf::writeIndexedPng(path, icon.data(), size, size);
 }
 
@@ -205,8 +211,12 @@ int main(int argc, char** argv) {
         case 24: written = writeArt(argv[2], icon24, 24); break;
         case 32: written = writeArt(argv[2], icon32, 32); break;
         case 48: written = writeArt(argv[2], icon48, 48); break;
-        case 128: written = writeLarge(argv[2]); break;
-        default: std::fprintf(stderr, "usage: make_icon 16|24|32|48|128 OUTPUT.png\n"); return 2;
+        case 128: written = writeLarge(argv[2], 128, 1); break;
+        // The apple-touch-icon and the web app's icons (backends/web/icon-*.png).
+        case 180: written = writeLarge(argv[2], 180, 2); break;
+        case 192: written = writeLarge(argv[2], 192, 2); break;
+        case 512: written = writeLarge(argv[2], 512, 4); break;
+        default: std::fprintf(stderr, "usage: make_icon 16|24|32|48|128|180|192|512 OUTPUT.png\n"); return 2;
     }
     return written ? 0 : 1;
 }

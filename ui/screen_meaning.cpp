@@ -35,14 +35,18 @@ std::vector<std::pair<Text, Text>> statusRows(const App& app) {
 }
 
 // The buttons that go back without doing anything: Escape stands for them.
-// A box with nothing but "Okay" is closed by it. The labels are the ones
-// the buttons were given, in the language shown.
+// A box with nothing but "Okay" is closed by it, and so is a dialog without
+// a way back but its "Okay" (Faktoren, whose values are taken one by one).
+// The labels are the ones the buttons were given, in the language shown.
 int cancelButtonOf(const App& app, int first, int last) {
     constexpr std::array<std::string_view, 3> cancelling = {"Abbruch", "Zurück", "Nein"};
     if (first == last && app.meaning.dialogOpen) return first;
     for (int id = first; id <= last; ++id)
         for (std::string_view label : cancelling)
             if (app.buttons[id].label == tr(app, label)) return id;
+    if (app.meaning.dialogOpen)
+        for (int id = first; id <= last; ++id)
+            if (app.buttons[id].label == tr(app, "Okay")) return id;
     return 0;
 }
 

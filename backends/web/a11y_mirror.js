@@ -4,6 +4,9 @@
 // does), the open dialog's texts, the entry field, the status panel, and
 // live regions for what the program announces. Only the focus ring shows;
 // the picture stays the program's own.
+import { t } from "./texts.js";
+import { changes, choiceStates, dialogSpeech, dialogText, labelled, ownTexts, rowOfField } from "./screen_reading.js";
+
 export const kfMirror = (function () {
   var SCREEN_W = 640, SCREEN_H = 480;
   var EVENT_MOVE = 1, EVENT_BUTTON = 2;
@@ -22,48 +25,32 @@ export const kfMirror = (function () {
   var slider = null;
   var live = { polite: byId("live-polite"), assertive: byId("live-assertive") };
 
-  // The mirror's own words, in the program's language: the German ones of
-  // the page's elements are index.html's. "%s" is the name the program gives.
-  var WORDS = {
-    de: {
-      screen: canvas.getAttribute("aria-label"),
-      description: byId("screen-description").textContent,
-      status: statusList.getAttribute("aria-label"),
-      commands: menu.getAttribute("aria-label"),
-      keys: byId("keys").getAttribute("aria-label"),
-      field: "Neuer Wert %s, mit Eingabe bestätigen, mit Escape abbrechen",
-      pick: "%s mit der Maus: mit den Pfeiltasten wählen, mit Eingabe übernehmen, mit Escape den alten Wert behalten",
-    },
-    en: {
-      screen: "Kernflug's screen",
-      description: "The picture shows a particle scattered by an atomic nucleus, with the buttons on the left and " +
-        "the initial values below them. Buttons, dialogs, entry field and initial values are also here as text " +
-        "and buttons: Tab goes from button to button, Enter or Space presses, Escape cancels a dialog.",
-      status: "Initial values",
-      commands: "Commands",
-      keys: "Keyboard",
-      field: "New value %s, confirm with Enter, cancel with Escape",
-      pick: "%s with the mouse: choose with the arrow keys, take it with Enter, keep the old value with Escape",
-    },
-  };
-  var words = WORDS.de;
-
-  // The program's language, as it starts: the picture, the mirror and the
-  // announcements speak it; the page's bar stays as it is.
-  function speak(language) {
-    words = WORDS[language] || WORDS.de;
-    [canvas, byId("screen-description"), layer, live.polite, live.assertive, byId("keys")].forEach(function (el) {
-      if (language === "de") el.removeAttribute("lang");
-      else el.setAttribute("lang", language);
-    });
-    canvas.setAttribute("aria-label", words.screen);
-    byId("screen-description").textContent = words.description;
-    statusList.setAttribute("aria-label", words.status);
-    menu.setAttribute("aria-label", words.commands);
-    byId("keys").setAttribute("aria-label", words.keys);
-  }
+  // The program's language is the page's (texts.js); the page translates
+  // the elements of index.html, the mirror its own sentences.
+  function speak() {}
 
   var current = null;      // the last description
+  // By title: what a dialog said when it opened last. A dialog the program
+  // draws again, with the same text, right after a pick is titled by the
+  // button last pressed ("p (Maus)"), but it is the one that was open
+  // ("Faktoren"): shownDialog keeps that one's title and text.
+  var saidLast = {};
+  var shownDialog = null;  // {title, text} of the dialog open last
+
+  function titleOf(d) {
+    return shownDialog && shownDialog.text === dialogText(d) ? shownDialog.title : d.dialogTitle;
+  }
+  var previousDialog = null;  // the last description with a dialog's buttons
+  var logged = [];          // what the text view's log shows, newest first
+  var LOG_LINES = 60;       // more than a file's lines
+  var lingering = [];       // controls that went while they had the focus, kept until it moves
+  var entryBefore = null;  // the description before the entry fieldLast ended, until it is judged
+  var fieldLast = null;    // the entry the field's Enter or Escape ended: {key, text, label}
+  // The same as visible text beside the picture, for low vision (index.html's #textview).
+  var textView = {
+    status: byId("textview-status"), dialog: byId("textview-dialog"), title: byId("textview-dialog-title"),
+    text: byId("textview-dialog-text"), buttons: byId("textview-dialog-buttons"), log: byId("textview-log"),
+  };
   var buttons = {};        // key "id label" -> element
   var pressed = null;      // the button pressed last, to come back to
   var menuPressed = null;  // the one pressed last outside a dialog
@@ -141,46 +128,70 @@ export const kfMirror = (function () {
     return el;
   }
 
+  // Each button in its place, in order; one that is already there stays,
+  // so that the focus on it is kept. Those no longer on the screen are
+  // handed back, to be taken away once the focus has left them.
   function showButtons(d) {
     var next = {};
     var parent = d.dialogOpen ? dialogBox : menu;
     var order = inReadingOrder(d.buttons);
+    var chosen = choiceStates(d);
+    var anchor = d.dialogOpen ? dialogTexts.nextSibling : parent.firstChild;
     order.forEach(function (b) {
       var el = buttonFor(b);
       next[b.id + " " + b.label] = el;
-      parent.appendChild(el);  // moves it into place, in order
+      if (b.id in chosen) el.setAttribute("aria-pressed", String(chosen[b.id]));
+      else el.removeAttribute("aria-pressed");
+      if (el !== anchor) parent.insertBefore(el, anchor);
+      anchor = el.nextSibling;
     });
-    Object.keys(buttons).forEach(function (k) { if (!next[k]) buttons[k].remove(); });
+    var leaving = Object.keys(buttons).filter(function (k) { return !next[k]; }).map(function (k) { return buttons[k]; });
     buttons = next;
-    return order;
+    return { order: order, leaving: leaving };
   }
 
   // Only what changed is touched, so a screen reader reading the list is
   // not thrown back to its start at every key.
   function fill(parent, tag, texts) {
     while (parent.children.length > texts.length) parent.lastChild.remove();
-    texts.forEach(function (t, i) {
+    texts.forEach(function (text, i) {
       var el = parent.children[i];
       if (!el) { el = document.createElement(tag); parent.appendChild(el); }
-      if (el.textContent !== t) el.textContent = t;
+      if (el.textContent !== text) el.textContent = text;
     });
   }
 
-  function showStatus(d) {
-    fill(statusList, "li", d.status.map(function (row) { return row[1] ? row[0] + ": " + row[1] : row[0]; }));
+  function statusLines(d) {
+    return d.status.map(function (row) { return row[1] ? row[0] + ": " + row[1] : row[0]; });
   }
 
+  function showStatus(d) {
+    fill(statusList, "li", statusLines(d));
+    fill(textView.status, "li", statusLines(d));
+  }
+
+  // The dialog's own texts; a button's description is read with the button.
   function showDialog(d) {
-    dialogBox.hidden = !d.dialogOpen;
-    var title = d.dialogOpen ? d.dialogTitle : "";
+    if (d.dialogOpen) dialogBox.hidden = false;
+    var title = d.dialogOpen ? titleOf(d) : "";
     if (dialogTitle.textContent !== title) dialogTitle.textContent = title;
-    fill(dialogTexts, "p", d.dialogOpen ? d.dialogTexts : []);
+    fill(dialogTexts, "p", ownTexts(d).map(labelled));
+    textView.dialog.hidden = !d.dialogOpen;
+    if (textView.title.textContent !== title) textView.title.textContent = title;
+    var text = d.dialogOpen ? dialogText(d) : "";
+    if (textView.text.textContent !== text) textView.text.textContent = text;
+    var chosen = choiceStates(d);
+    fill(textView.buttons, "li", d.dialogOpen ? inReadingOrder(d.buttons).map(function (b) {
+      var name = chosen[b.id] ? t("%s (gewählt)", b.label) : b.label;
+      return b.note ? name + " \u2013 " + labelled(b.note) : name;
+    }) : []);
   }
 
   function showField(d) {
     if (!d.field.open) {
-      if (field) { field.remove(); field = null; }
-      return;
+      var gone = field;
+      field = null;
+      return gone;
     }
     if (!field) {
       field = document.createElement("input");
@@ -194,10 +205,12 @@ export const kfMirror = (function () {
       field.addEventListener("keydown", fieldKey);
       field.addEventListener("input", fieldText);
       layer.appendChild(field);
+      fieldLast = null;
     }
-    field.setAttribute("aria-label", words.field.replace("%s", d.field.label));
+    field.setAttribute("aria-label", t("Neuer Wert %s, mit Eingabe bestätigen, mit Escape abbrechen", d.field.label));
     field.value = d.field.text;
     place(field, d.field.rect);
+    return null;
   }
 
   // A value picked with the pointer: the slider moves it, Enter is the
@@ -205,8 +218,9 @@ export const kfMirror = (function () {
   function showPick(d) {
     var pick = d.pick;
     if (!pick.open) {
-      if (slider) { slider.remove(); slider = null; }
-      return;
+      var gone = slider;
+      slider = null;
+      return gone;
     }
     if (!slider) {
       slider = document.createElement("input");
@@ -229,8 +243,10 @@ export const kfMirror = (function () {
     slider.min = String(pick.row[0] - pick.origin);
     slider.max = String(pick.row[2] - pick.origin);
     slider.value = String(pick.value);
-    slider.setAttribute("aria-label", words.pick.replace("%s", pick.label));
+    slider.setAttribute("aria-label", t("%s mit der Maus: mit den Pfeiltasten wählen, mit Eingabe übernehmen, " +
+                                        "mit Escape den alten Wert behalten", pick.label));
     place(slider, [pick.row[0], pick.row[1] - 8, pick.row[2], pick.row[3] + 2]);
+    return null;
   }
 
   // The field's keys are the program's: it shows in the picture what it
@@ -244,6 +260,9 @@ export const kfMirror = (function () {
       code = chars[0].codePointAt(0);
     }
     ev.preventDefault();
+    if (ev.key === "Enter" || ev.key === "Escape") fieldLast = {
+      key: ev.key, text: current.field.text, label: current.field.label, range: rangeOf(current.field.label),
+    };
     input().pushKey(code);
   }
 
@@ -255,13 +274,13 @@ export const kfMirror = (function () {
     field.value = current ? current.field.text : "";
   }
 
-  // The dialog's lines as one text to be read: a word the screen breaks
-  // with a hyphen is whole again.
-  function joinedLines(lines) {
-    return lines.reduce(function (all, line) {
-      if (/[a-zäöüß]-$/.test(all) && /^[a-zäöüß]/.test(line)) return all.slice(0, -1) + line;
-      return all ? all + " " + line : line;
-    }, "");
+  // What the dialog says is allowed for the field: the note of the button
+  // that opened it ("Ekin" for "E in MeV").
+  function rangeOf(fieldLabel) {
+    var word = fieldLabel.split(" ")[0];
+    var all = (previousDialog || { buttons: [] }).buttons.slice().sort(function (a, b) { return a.id - b.id; });
+    var b = all.filter(function (x) { return x.note && x.label.split(" ")[0].startsWith(word); })[0];
+    return b ? b.note : "";
   }
 
   function focusInMirror() {
@@ -269,42 +288,136 @@ export const kfMirror = (function () {
     return layer.contains(a) || (inUse && (!a || a === document.body));
   }
 
+  function focus(el) { if (el && document.activeElement !== el) el.focus({ preventScroll: true }); }
+
+  // What a press or an entry did, said at once: a refused value with what
+  // is allowed and what stays, a taken one or a choice by its new values.
+  // An entry is judged once the program waits for the buttons again, with
+  // the values it took in place.
+  function feedback(previous, d) {
+    if (fieldLast && !d.field.open && !entryBefore) entryBefore = previous;
+    if (d.field.open || (entryBefore && !d.buttons.length)) return;
+    var before = entryBefore || previous, entry = fieldLast;
+    entryBefore = fieldLast = null;
+    var changed = changes(before, d);
+    var typed = entry && entry.key === "Enter" ? entry.text.trim() : "";
+    if (typed && !changed.length) {
+      var row = rowOfField(d.status, entry.label);
+      var same = row && Number(typed.replace(",", ".")) === Number(row[1].split(" ")[0].replace(",", "."));
+      if (!same) {
+        announce(row ? t("%s nicht übernommen, erlaubt ist %s. Es bleibt %s.", typed, entry.range, row[1])
+                     : t("%s nicht übernommen, erlaubt ist %s.", typed, entry.range), true);
+        return;
+      }
+    }
+    if (changed.length) announce(t("Jetzt: %s.", changed.join(", ")), false);
+  }
+
+  // The control that had the focus stays a moment after the focus left
+  // it: a screen reader that finds the control it was on already gone
+  // takes the new focus silently (Orca: "Notify: False").
+  var RETIRED_MS = 1000;
+  function retire(el) {
+    el.tabIndex = -1;
+    el.removeAttribute("aria-describedby");
+    el.querySelectorAll("[id]").forEach(function (inner) { inner.removeAttribute("id"); });
+    el.removeAttribute("id");
+    setTimeout(function () { el.remove(); }, RETIRED_MS);
+  }
+
   function describe(d) {
     var hadFocus = focusInMirror();
+    var focusedBefore = layer.contains(document.activeElement) ? document.activeElement : null;
     var previous = current;
+    if (d.buttons.length && d.dialogOpen) previousDialog = d;
     current = d;
     busy = false;
     follow();
     showStatus(d);
     showDialog(d);
-    var order = showButtons(d);
-    showField(d);
-    showPick(d);
-
+    if (d.dialogOpen) shownDialog = { title: titleOf(d), text: dialogText(d) };
+    var shown = showButtons(d);
+    var order = shown.order;
+    var leaving = shown.leaving.concat([showField(d), showPick(d)].filter(Boolean), lingering);
+    lingering = [];
     var opened = d.dialogOpen && (!previous || previous.dialogNumber !== d.dialogNumber);
-    if (opened) announce(d.dialogTitle + ": " + joinedLines(d.dialogTexts), false);
-    if (!hadFocus) return;
-    // The program has ended: the page's own way on gets the focus once it shows.
-    if (canvas.hidden) { setTimeout(function () { byId("restart").focus({ preventScroll: true }); }, 0); return; }
-    if (d.field.open) { field.focus({ preventScroll: true }); return; }
-    if (d.pick.open) { if (document.activeElement !== slider) slider.focus({ preventScroll: true }); return; }
-    // Into a new dialog at its first button (at the one pressed, when the
-    // same dialog comes back); back from the last one to the menu button
-    // that opened it; else where it was.
-    var target = null;
+    try {
+      if (opened) {
+        // A dialog that comes back as it was is named, not read again.
+        var title = titleOf(d), speech = dialogSpeech(d, title);
+        say(saidLast[title] === speech ? title : speech, false);
+        saidLast[title] = speech;
+      } else if (previous && previous.dialogOpen) {
+        feedback(previous, d);
+      }
+      if (!hadFocus) return;
+      // The program has ended: the page's own way on gets the focus once it shows.
+      if (canvas.hidden) {
+        setTimeout(function () {
+          byId("restart").focus({ preventScroll: true });
+          lingering.forEach(function (el) { el.remove(); });
+          lingering = [];
+        }, 0);
+        return;
+      }
+      if (d.field.open) { focus(field); return; }
+      if (d.pick.open) { focus(slider); return; }
+      // A field or a pick opened by a finger or the mouse: the picture is
+      // theirs, the focus goes with it.
+      if (!inUse) return;
+      focus(targetOf(d, previous, order, opened));
+    } finally {
+      // Only now, with the focus on its new control, do the old ones go. A
+      // field the program closed before it has buttons to offer again keeps
+      // the focus, read-only, until then.
+      leaving.forEach(function (el) {
+        if (el.contains(document.activeElement)) {
+          el.removeAttribute("id");
+          el.readOnly = true;
+          lingering.push(el);
+        } else if (focusedBefore && el.contains(focusedBefore)) {
+          retire(el);
+        } else {
+          el.remove();
+        }
+      });
+      if (!d.dialogOpen && !dialogBox.contains(document.activeElement)) {
+        if (focusedBefore && dialogBox.contains(focusedBefore)) {
+          setTimeout(function () { if (!current.dialogOpen) dialogBox.hidden = true; }, RETIRED_MS);
+        } else {
+          dialogBox.hidden = true;
+        }
+      }
+    }
+  }
+
+  // Into a new dialog at its first button (at its cancel, when it asks a
+  // question of two answers; at the one pressed, when the same dialog
+  // comes back); back from the last one to the menu button that opened it;
+  // else where it was.
+  function targetOf(d, previous, order, opened) {
     var find = function (was) {
       return was && order.filter(function (b) { return b.id === was.id && b.label === was.label; })[0];
     };
-    if (opened) target = find(pressed) || order[0];
+    var target = null;
+    if (opened) {
+      var question = order.length === 2 && d.cancelButton ? order.filter(function (b) { return b.id === d.cancelButton; })[0] : null;
+      target = find(pressed) || question || order[0];
+    }
     if (!target && !d.dialogOpen && previous && previous.dialogOpen) target = find(menuPressed);
     if (!target) target = find(pressed);
-    if (target && document.activeElement !== buttons[target.id + " " + target.label])
-      buttons[target.id + " " + target.label].focus({ preventScroll: true });
+    return target ? buttons[target.id + " " + target.label] : null;
   }
 
   // A new paragraph each time, the oldest taken away: a screen reader
   // reads what is added, and repeats a text that comes again.
   function announce(text, assertive) {
+    say(text, assertive);
+    logged = [text].concat(logged).slice(0, LOG_LINES);
+    fill(textView.log, "li", logged);
+  }
+
+  function say(text, assertive) {
     var region = assertive ? live.assertive : live.polite;
     var p = document.createElement("p");
     p.textContent = text;
@@ -313,9 +426,12 @@ export const kfMirror = (function () {
   }
 
   document.addEventListener("keydown", function (ev) {
-    if (ev.key !== "Escape" || !current || current.field.open || current.pick.open || !current.cancelButton) return;
-    var t = ev.target;
-    if (t && t !== document.body && !layer.contains(t)) return;
+    // An Escape the field or the slider took is theirs, even when the
+    // program has already gone back to its dialog.
+    if (ev.key !== "Escape" || ev.defaultPrevented || !current || current.field.open || current.pick.open ||
+        !current.cancelButton) return;
+    var target = ev.target;
+    if (target && target !== document.body && !layer.contains(target)) return;
     ev.preventDefault();
     press(current.cancelButton);
   });

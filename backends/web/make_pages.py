@@ -11,7 +11,8 @@ import shutil
 import subprocess
 import tempfile
 
-PAGE_FILES = ["kernflug.css", "a11y.css", "icon.svg", "manifest.webmanifest"]
+PAGE_FILES = ["kernflug.css", "a11y.css", "icon.svg", "manifest.webmanifest",
+              "icon-180.png", "icon-192.png", "icon-512.png"]  # drawn by tools/make_icon.cpp
 STYLES = ["kernflug.css", "a11y.css"]
 # The page's texts in other languages than German, made by po2cpp from the
 # page's .po files; a module the scripts import, bundled into them.
@@ -162,11 +163,15 @@ def main():
         stamp.update(pathlib.Path(path).read_bytes())
     v = "?v=" + stamp.hexdigest()[:12]
     page = fill(template, {
-        "CSP": "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
-               "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; "
-               "base-uri 'none'; form-action 'none'",
+        # The manifest is allowed through default-src 'self' rather than
+        # manifest-src, which WebKit does not know and reports as an error;
+        # every other kind of content is named and 'none'.
+        "CSP": "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+               "img-src 'self'; connect-src 'self'; worker-src 'self'; font-src 'none'; media-src 'none'; "
+               "object-src 'none'; frame-src 'none'; child-src 'none'; base-uri 'none'; form-action 'none'",
         "ICON": "icon.svg",
-        "MANIFEST": '<link rel="manifest" href="manifest.webmanifest">',
+        "MANIFEST": '<link rel="manifest" href="manifest.webmanifest">\n'
+                    '<link rel="apple-touch-icon" href="icon-180.png">',
         "STYLE": "\n".join('<link rel="stylesheet" href="%s%s">' % (n, v) for n in STYLES),
         "SCRIPTS": "\n".join('<script src="%s%s"%s></script>' %
                              (n, v, ' data-module="kernflug.js' + v + '"' if n == "page.js" else "") for n in SCRIPTS),

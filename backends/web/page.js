@@ -3,8 +3,9 @@
 // The module calls in through Module.kf; nothing here knows the program.
 import { KfSlotStore } from "./slot_store.js";
 import "./a11y_mirror.js";  // the mirror of the screen for screen readers
-import { pageLanguage, lookUp, t, untranslated } from "./texts.js";
+import { languages, pageLanguage, lookUp, t, untranslated } from "./texts.js";
 import { download as offerFile } from "./download.js";
+import { askToKeep, fingerprint, neverDownloaded, zipOf } from "./keeping.js";
 
 // The module (emscripten's script) finds its settings as the global Module;
 // it is the page's one object.
@@ -65,16 +66,49 @@ globalThis.Module = (function () {
 
   function translatePage() {
     document.documentElement.lang = language;
+    var up = byId("upload-slot");
+    for (var i = 0; i < up.options.length; ++i) up.options[i].textContent = tr("Datei %s", [up.options[i].value]);
     if (!translated) return;
     document.title = lookUp(document.title);
     translateElement(stage);
     translateElement(byId("bar"));
-    var up = byId("upload-slot");
-    for (var i = 0; i < up.options.length; ++i) up.options[i].textContent = tr("Datei %s", [up.options[i].value]);
+    translateElement(byId("textview"));
   }
   translatePage();
 
   function say(text) { message.textContent = text; }
+
+  // The bar's choice of language: each one the page has texts for, named
+  // in itself (a language's own name is its translation of "Deutsch").
+  function offerLanguages() {
+    var list = byId("language-choice");
+    languages().forEach(function (code) {
+      var li = document.createElement("li"), a = document.createElement("a");
+      a.href = "?lang=" + code;
+      a.hreflang = a.lang = code;
+      a.textContent = lookUp("Deutsch", code);
+      if (code === language) a.setAttribute("aria-current", "true");
+      li.appendChild(a);
+      list.appendChild(li);
+    });
+  }
+  offerLanguages();
+
+  // A language asked for (in the address or by the browser) that the page
+  // has no texts for: German, and the page says so, once for that language.
+  var LANGUAGE_MISSING = "kernflug-sprache-fehlt";
+  function sayIfLanguageMissing() {
+    var asked = new URLSearchParams(location.search).get("lang"), remembered = null;
+    try { remembered = localStorage.getItem("kernflug-sprache"); } catch (e) { /* storage not allowed */ }
+    var wanted = String(asked || (remembered ? "" : navigator.language) || "").toLowerCase().split("-")[0];
+    if (!wanted || wanted === language || languages().indexOf(wanted) >= 0) return;
+    try {
+      if (localStorage.getItem(LANGUAGE_MISSING) === wanted) return;
+      localStorage.setItem(LANGUAGE_MISSING, wanted);
+    } catch (e) { /* storage not allowed: said each time */ }
+    say(tr("Diese Seite gibt es nicht in der Sprache \u201e%s\u201c; sie steht deshalb auf Deutsch.", [wanted]));
+  }
+  sayIfLanguageMissing();
 
   function fail(text) {
     notice.hidden = false;
@@ -149,7 +183,7 @@ globalThis.Module = (function () {
       list.appendChild(o);
     });
     if (names.indexOf(previous) >= 0) list.value = previous;
-    list.disabled = byId("download").disabled = names.length === 0;
+    list.disabled = byId("download").disabled = byId("download-all").disabled = names.length === 0;
     byId("download-none").hidden = names.length !== 0;
     var up = byId("upload-slot");
     for (var i = 0; i < up.options.length; ++i) {
@@ -222,6 +256,60 @@ globalThis.Module = (function () {
       try { bytes = FS.readFile(folder + "/" + name); }
       catch (e) { say(tr("Die Datei %s gibt es nicht mehr.", [name])); refreshSlots(); return; }
       offer(name, bytes);
+      noteDownloaded([name]);
+    });
+  }
+
+  // ---- keeping the slots ----
+  // The browser may delete what the page stored (Safari after seven days
+  // without a visit, any browser when its site data is cleared): the page
+  // asks it to keep the storage at the first save, and points out the
+  // slots that exist only here.
+  var DOWNLOADED = "kernflug-heruntergeladen";
+  var askedToKeep = false;
+
+  function downloadedSlots() {
+    try { return JSON.parse(localStorage.getItem(DOWNLOADED) || "{}") || {}; } catch (e) { return {}; }
+  }
+
+  function usedSlots() {
+    var slots = {};
+    slotNames().forEach(function (n) { try { slots[n] = FS.readFile(folder + "/" + n); } catch (e) { /* gone */ } });
+    return slots;
+  }
+
+  function noteDownloaded(names) {
+    var known = downloadedSlots(), slots = usedSlots();
+    names.forEach(function (n) { if (slots[n]) known[n] = fingerprint(slots[n]); });
+    try { localStorage.setItem(DOWNLOADED, JSON.stringify(known)); } catch (e) { /* storage not allowed */ }
+  }
+
+  function afterSave() {
+    var only = neverDownloaded(usedSlots(), downloadedSlots());
+    if (only.length) {
+      say(tr("Nur in diesem Browser gesichert, noch nie heruntergeladen: %s. \u201eAlle herunterladen\u201c " +
+             "hebt sie auf dem Computer auf.", [only.map(function (n) { return tr("Datei %s", [n.slice(-1)]); }).join(", ")]));
+    }
+    if (askedToKeep) return;
+    askedToKeep = true;
+    askToKeep(navigator.storage).then(function (answer) {
+      var state = byId("keep-state");
+      if (answer === "unknown") return;
+      state.hidden = false;
+      state.textContent = answer === "kept"
+        ? tr("Der Browser hat zugesagt, die gesicherten Dateien nicht von sich aus zu löschen.")
+        : tr("Der Browser hat nicht zugesagt, die gesicherten Dateien zu behalten: bitte herunterladen.");
+    });
+  }
+
+  function downloadAll() {
+    fetchAllSlots(function () {
+      var slots = usedSlots(), names = Object.keys(slots).sort();
+      if (!names.length) { say(tr("Noch keine Datei gesichert.")); return; }
+      var zip = tr("Kernflug-Dateien.zip");
+      offerFile(zip, zipOf(names.map(function (n) { return { name: n, bytes: slots[n] }; }), new Date()), "application/zip");
+      noteDownloaded(names);
+      say(tr("%s Dateien als %s heruntergeladen.", [names.length, zip]));
     });
   }
 
@@ -263,10 +351,31 @@ globalThis.Module = (function () {
         }
         FS.writeFile(path, bytes);
         refreshSlots();
+        noteDownloaded([name]);  // it is on the computer it came from
         say(tr("Datei %s enthält jetzt \u201e%s\u201c.", [slot, file.name]));
       });
     }, function () { say(tr("Die Datei \u201e%s\u201c konnte nicht gelesen werden.", [file.name])); });
   }
+
+  // Where typed keys go: the mirror's entry field, named and with the
+  // number keys of an on-screen keyboard, while the program shows one;
+  // else the page's hidden one.
+  function keysTarget() { return byId("mirror-field") || keysInput; }
+
+  // ---- the text view beside the picture ----
+  var TEXT_VIEW = "kernflug-textansicht";
+  function showTextView(on) {
+    document.body.classList.toggle("textview-on", on);
+    byId("textview-toggle").setAttribute("aria-pressed", String(on));
+    try { localStorage.setItem(TEXT_VIEW, on ? "1" : "0"); } catch (e) { /* storage not allowed */ }
+    layout();
+  }
+  var textViewOn = false;
+  try { textViewOn = localStorage.getItem(TEXT_VIEW) === "1"; } catch (e) { /* storage not allowed */ }
+  if (textViewOn) showTextView(true);
+  byId("textview-toggle").addEventListener("click", function () {
+    showTextView(!document.body.classList.contains("textview-on"));
+  });
 
   // ---- full screen ----
   function toggleFullScreen() {
@@ -292,7 +401,7 @@ globalThis.Module = (function () {
     canvas.setPointerCapture(ev.pointerId);
     var p = screenPoint(ev);
     push([EVENT_BUTTON, p[0], p[1], button | 4]);
-    if (waiting && waiting.kind === WAIT_KEYS) keysInput.focus({ preventScroll: true });
+    if (waiting && waiting.kind === WAIT_KEYS) keysTarget().focus({ preventScroll: true });
   });
   canvas.addEventListener("pointerup", function (ev) {
     var button = ev.pointerType === "mouse" ? BUTTONS[ev.button] : 0;
@@ -302,7 +411,7 @@ globalThis.Module = (function () {
     push([EVENT_BUTTON, p[0], p[1], button]);
     // A field opened by the release: the focus given inside the tap is the
     // one that brings up an on-screen keyboard.
-    if (waiting && waiting.kind === WAIT_KEYS) keysInput.focus({ preventScroll: true });
+    if (waiting && waiting.kind === WAIT_KEYS) keysTarget().focus({ preventScroll: true });
   });
   canvas.addEventListener("contextmenu", function (ev) { ev.preventDefault(); });
 
@@ -336,6 +445,7 @@ globalThis.Module = (function () {
   keysInput.addEventListener("input", function (ev) { if (!composing && !ev.isComposing) takeTyped(); });
 
   byId("download").addEventListener("click", download);
+  byId("download-all").addEventListener("click", downloadAll);
   byId("upload").addEventListener("click", upload);
   byId("fullscreen").addEventListener("click", toggleFullScreen);
   byId("restart").addEventListener("click", function () { location.reload(); });
@@ -358,8 +468,9 @@ globalThis.Module = (function () {
       waiting = { kind: kind, wakeUp: wakeUp, timer: null };
       if (kind === WAIT_MOUSE) kf.mouseWaitAt = performance.now();
       if (kind === WAIT_KEYS) {
-        if (document.activeElement === document.body || document.activeElement === canvas)
-          keysInput.focus({ preventScroll: true });
+        if (document.activeElement === document.body || document.activeElement === canvas ||
+            document.activeElement === keysInput)
+          keysTarget().focus({ preventScroll: true });
       } else if (document.activeElement === keysInput) {
         keysInput.blur();
       }
@@ -391,7 +502,11 @@ globalThis.Module = (function () {
     storeFile: function (path, wakeUp) {
       var name = slotOfPath(path);
       if (!name) { wakeUp(0); return; }
-      storeSlot(name, FS.readFile(path), function (ok) { refreshSlots(); wakeUp(ok ? 0 : -1); });
+      storeSlot(name, FS.readFile(path), function (ok) {
+        refreshSlots();
+        wakeUp(ok ? 0 : -1);
+        if (ok) afterSave();
+      });
     },
     // Before the program opens a slot file: the storage's, not an old copy.
     fetchFile: function (path, wakeUp) {

@@ -3,13 +3,18 @@
 // both in Unicode from the program's own code page 437 table.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "backends/web/web_platform.h"
+#include "shell/startup.h"  // the language and its numbers
 
 EM_JS(void, kf_describe, (const char* json), {
     if (typeof kfMirror == "object") kfMirror.describe(JSON.parse(UTF8ToString(json)));
 });
+// The language the page chose ("de", "en", ...), for the numbers it reads out.
+EM_JS(void, kf_mirror_language_code, (char* code, int size),
+      { stringToUTF8(String(Module.kfLanguage || "de"), code, size); });
 EM_JS(void, kf_announce, (const char* text, int assertive), {
     if (typeof kfMirror == "object") kfMirror.announce(UTF8ToString(text), assertive != 0);
 });
@@ -17,6 +22,20 @@ EM_JS(void, kf_announce, (const char* text, int assertive), {
 namespace kf::web {
 
 namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+}
+
+Language pageLanguage() {
+    static const Language language = [] {
+        char code[16] = {};
+        kf_mirror_language_code(code, sizeof code);
+        return languageNamed(code).value_or(Language::german);
+    }();
+    return language;
+}
 
 void appendString(std::string& out, const Text& text) {
     out += '"';
@@ -42,7 +61,34 @@ void appendRect(std::string& out, const DescribedRect& r) {
            std::to_string(r.y2) + ']';
 }
 
+// A text for the mirror: its numbers as the language writes them.
+void appendSpoken(std::string& out, const Text& text) { appendString(out, numbersAsSpoken(pageLanguage(), text)); }
+
 }  // namespace
+
+Text numbersAsSpoken(Language language, const Text& text) {
+    Text out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const bool starts = isDigit(text[i]) && (i == 0 || !(isLetter(text[i - 1]) || text[i - 1] == '.'));
+        if (!starts) {
+            out += text[i++];
+            continue;
+        }
+        std::size_t end = i, dots = 0, point = 0;
+        while (end < text.size() && (isDigit(text[end]) || text[end] == '.')) {
+            if (text[end] == '.') ++dots, point = end;
+            ++end;
+        }
+        const Text run = text.substr(i, end - i);
+        if (dots == 1 && run.back() != '.')
+            out += numberInSentence(language, std::strtod(run.c_str(), nullptr), static_cast<int>(end - point - 1));
+        else
+            out += run;
+        i = end;
+    }
+    return out;
+}
 
 std::string describedJson(const ScreenDescription& d) {
     std::string out = "{\"status\":[";
@@ -50,7 +96,7 @@ std::string describedJson(const ScreenDescription& d) {
         out += i ? ",[" : "[";
         appendString(out, d.status[i].first);
         out += ',';
-        appendString(out, d.status[i].second);
+        appendSpoken(out, d.status[i].second);
         out += ']';
     }
     out += "],\"dialogNumber\":" + std::to_string(d.dialogNumber);
@@ -59,7 +105,7 @@ std::string describedJson(const ScreenDescription& d) {
     out += ",\"dialogTexts\":[";
     for (std::size_t i = 0; i < d.dialogTexts.size(); ++i) {
         if (i) out += ',';
-        appendString(out, d.dialogTexts[i]);
+        appendSpoken(out, d.dialogTexts[i]);
     }
     out += "],\"buttons\":[";
     for (std::size_t i = 0; i < d.buttons.size(); ++i) {
@@ -69,7 +115,7 @@ std::string describedJson(const ScreenDescription& d) {
         out += ",\"rect\":";
         appendRect(out, d.buttons[i].rect);
         out += ",\"note\":";
-        appendString(out, d.buttons[i].note);
+        appendSpoken(out, d.buttons[i].note);
         out += '}';
     }
     out += "],\"cancelButton\":" + std::to_string(d.cancelButton) + ",\"field\":{\"open\":";

@@ -12,6 +12,7 @@
 
 #include "platform/deadline_clock.h"
 #include "platform/platform.h"
+#include "shell/startup.h"
 
 namespace kf::web {
 
@@ -47,8 +48,15 @@ private:
     std::vector<Replaced> replaced_;  // since the last sync
 };
 
-// What the screen means as the page's mirror takes it.
+// What the screen means as the page's mirror takes it, its numbers in the
+// page's language.
 std::string describedJson(const ScreenDescription& description);
+
+// The numbers the screen writes with a decimal point ("9.500 MeV",
+// "-231.0 fm") as the language writes them in a sentence ("9,5 MeV",
+// "-231,0 fm"), so that a German voice reads no thousands; file names and
+// versions ("Kernflug.001", "V1.2") stay as they are.
+Text numbersAsSpoken(Language language, const Text& text);
 
 class WebPlatform : public Platform {
 public:

@@ -98,6 +98,9 @@ contents)
 ./usr/share/kernflug/web/auswertung.css
 ./usr/share/kernflug/web/auswertung.html
 ./usr/share/kernflug/web/auswertung.js
+./usr/share/kernflug/web/icon-180.png
+./usr/share/kernflug/web/icon-192.png
+./usr/share/kernflug/web/icon-512.png
 ./usr/share/kernflug/web/icon.svg
 ./usr/share/kernflug/web/index.html
 ./usr/share/kernflug/web/kernflug-auswertung.js

@@ -11,13 +11,14 @@ import sys
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from webtest import WEB_DIR, WebTest, headless_shots
 from layout import centre, slot
 
-AXE = pathlib.Path(os.environ.get("KF_AXE", "build/web-tests/node_modules/axe-core/axe.min.js"))
+AXE = pathlib.Path(os.environ.get("KF_AXE", "node_modules/axe-core/axe.min.js"))
 AUSWERTUNG = os.environ.get("KF_AUSWERTUNG_BIN", "build/default/tools/auswertung/kernflug-auswertung")
 WCAG_21_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]
 
@@ -136,6 +137,7 @@ class Axe(A11yTest):
         self.set_viewport(width, height)
         small, overflow, bar_below = self.driver.execute_script("""
             var small = Array.from(document.querySelectorAll('#bar button, #bar select, #bar input[type=file], #bar a'))
+              .filter(function (e) { return e.getClientRects().length; })
               .filter(function (e) { var r = e.getBoundingClientRect(); return r.width < 24 || r.height < 24; })
               .map(function (e) { return e.id || e.textContent; });
             var bar = document.getElementById('bar').getBoundingClientRect();
@@ -145,6 +147,187 @@ class Axe(A11yTest):
         self.assertFalse(overflow, "a sideways scroll at %dx%d" % (width, height))
         if width <= 640:
             self.assertTrue(bar_below, "the bar below the picture at %dx%d" % (width, height))
+
+
+class SpokenFeedback(A11yTest):
+    """What a student hears at each step by keyboard: the focus never taken
+    away from under a screen reader, a value taken and one refused, a
+    choice with its state, a dialog that comes back unchanged said by its
+    name only, Escape in every dialog; and a finger's tap on a field."""
+
+    WATCH_FOCUS = """
+        window.kfLostFocus = [];
+        var watch = function (name, original) {
+          return function (node) {
+            var moved = name === 'remove' ? this : node;
+            var a = document.activeElement;
+            if (moved && moved.contains && a && a !== document.body && moved.contains(a))
+              kfLostFocus.push(name + ': ' + (a.textContent || a.id));
+            return original.apply(this, arguments);
+          };
+        };
+        Element.prototype.remove = watch('remove', Element.prototype.remove);
+        Node.prototype.insertBefore = watch('insertBefore', Node.prototype.insertBefore);
+        Node.prototype.appendChild = watch('appendChild', Node.prototype.appendChild);"""
+
+    def focused(self):
+        return self.driver.execute_script("var a = document.activeElement;"
+                                          "return a.classList.contains('mirror-button') ? a.firstChild.textContent"
+                                          " : a.id || a.tagName")
+
+    def by_keyboard(self, label, key=Keys.ENTER, kind=0):
+        """Focuses the mirror's button as Tab would and presses it."""
+        self.driver.execute_script(
+            "var label = arguments[0]; Array.from(document.querySelectorAll('.mirror-button'))"
+            ".filter(function (b) { return b.firstChild.textContent === label; })[0].focus()", label)
+        self.key(key, kind)
+
+    def key(self, key, kind=0):
+        number = self.driver.execute_script("return Module.kf.wakeups")
+        self.keys(key)
+        self.wait_for(lambda: self.driver.execute_script("return Module.kf.wakeups") > number, "the key taken")
+        self.settle(kind)
+        self.assertNotEqual(self.focused(), "BODY", "the focus fell to the page after " + repr(key))
+
+    def test_what_each_step_says(self):
+        self.open_mirrored()
+        self.driver.execute_script(self.WATCH_FOCUS)
+        self.by_keyboard("Faktoren")
+        self.assertEqual(self.focused(), "vx")
+        said = self.announcements()[-1]
+        self.assertTrue(said.startswith("Faktoren: Bitte auswählen und neuen Wert eingeben, aber folgende "
+                                        "Grenzwerte beachten: Erlaubt sind:"), said)
+        self.assertNotIn("1,9 MeV < Ekin", said, "a button's description is read with the button only")
+        ekin = self.tree_node("button", "Ekin")[0]
+        self.assertEqual(ekin.get("description", {}).get("value"), "1,9 MeV < Ekin ≤ 19 MeV")
+
+        # Typed values: taken, refused (with what is allowed and what stays), the same again.
+        for button, typed, region, expected in (
+                ("Ekin", "5.5", "polite", "Jetzt: Geschwindigkeit vx: 28,947 %, kinetische Energie E: 5,5 MeV."),
+                ("Ekin", "25", "assertive", "25 nicht übernommen, erlaubt ist 1,9 MeV < Ekin ≤ 19 MeV. "
+                                            "Es bleibt 5,5 MeV."),
+                ("delay", "9", "assertive", "9 nicht übernommen, erlaubt ist 0 ≤ delay ≤ 5. Es bleibt 0."),
+                ("p (Zahl)", "-40", "polite", "Jetzt: Stoßparameter p: -40 fm.")):
+            before = (self.announcements("polite"), self.announcements("assertive"))
+            self.by_keyboard(button, kind=1)
+            field = self.driver.switch_to.active_element
+            self.assertEqual(field.get_attribute("id"), "mirror-field", button)
+            self.key(typed + Keys.ENTER)
+            self.assertEqual(self.focused(), button, "back from the field to its button")
+            self.assertEqual(self.announcements(region)[-1], expected)
+            other = self.announcements("assertive" if region == "polite" else "polite")
+            self.assertEqual(other, before[0 if region == "assertive" else 1], "said once, in one region")
+        # A value typed that is already there is no refusal.
+        self.by_keyboard("delay", kind=1)
+        self.key("0" + Keys.ENTER)
+        self.assertNotIn("0 nicht", self.announcements("assertive")[-1])
+
+        # "p (Maus)": the slider has the focus while the pick waits.
+        self.by_keyboard("p (Maus)")
+        self.assertEqual(self.focused(), "mirror-pick")
+        self.key(Keys.ESCAPE)
+        self.wait_for(lambda: self.described()["dialogOpen"], "the dialog back")
+        self.assertEqual(self.announcements()[-1], "Faktoren", "the same dialog again is named, not read again")
+        self.assertEqual(self.focused(), "p (Maus)")
+
+        # Escape leaves Faktoren as its Okay does.
+        self.key(Keys.ESCAPE)
+        self.assertFalse(self.described()["dialogOpen"])
+        self.assertEqual(self.focused(), "Faktoren")
+
+        # A choice: its state on the buttons, the new value said.
+        self.by_keyboard("Partikel")
+        pressed = lambda: self.driver.execute_script(
+            "var s = {}; document.querySelectorAll('#mirror-dialog .mirror-button').forEach(function (b) {"
+            "  s[b.firstChild.textContent] = b.getAttribute('aria-pressed'); }); return s")
+        state = pressed()
+        self.assertEqual([state[k] for k in ("Elektron", "α-Teil.", "Kupfer", "Gold", "Okay")],
+                         ["false", "true", "false", "true", None])
+        self.by_keyboard("Elektron")
+        state = pressed()
+        self.assertEqual([state["Elektron"], state["α-Teil."]], ["true", "false"])
+        self.assertEqual(self.announcements()[-1], "Jetzt: momentanes Teil: Elektron.")
+        self.by_keyboard("Okay")
+        self.assertIn("Teilchen: Elektron", self.announcements()[-1])
+
+        # The quit question starts on "Nein"; Escape is "Nein".
+        self.by_keyboard("Beenden")
+        self.assertEqual(self.focused(), "Nein")
+        self.key(Keys.ESCAPE)
+        self.assertFalse(self.described()["dialogOpen"])
+        self.assertEqual(self.driver.execute_script("return kfLostFocus"), [],
+                         "controls taken away while they had the focus")
+
+    def test_a_tap_on_a_field(self):
+        self.open_mirrored()
+        self.click(*FAKTOREN)
+        self.click(215, 114, kind=interaction.POINTER_TOUCH)  # Ekin
+        self.settle(1)
+        field = self.driver.switch_to.active_element
+        self.assertEqual([field.get_attribute("id"), field.get_attribute("inputmode")], ["mirror-field", "decimal"])
+        self.assertGreaterEqual(float(field.value_of_css_property("font-size").rstrip("px")), 16)
+        self.assertEqual(field.get_attribute("aria-label"),
+                         "Neuer Wert %s, mit Eingabe bestätigen, mit Escape abbrechen" % self.described()["field"]["label"])
+
+
+class LowVision(A11yTest):
+    """The text view: the status panel, the open dialog and what was said,
+    as text beside the picture when asked for and below it when zoomed in,
+    growing with the zoom; the picture grows too, and nothing scrolls
+    sideways."""
+
+    def view(self):
+        return self.driver.execute_script("""
+            var v = document.getElementById('textview'), c = document.getElementById('screen');
+            var r = v.getBoundingClientRect(), cr = c.getBoundingClientRect();
+            var texts = function (id) {
+              return Array.from(document.querySelectorAll('#' + id + ' li')).map(function (l) { return l.textContent; });
+            };
+            return {shown: getComputedStyle(v).display !== 'none', beside: r.left >= cr.right - 1, below: r.top >= cr.bottom - 1,
+                    font: parseFloat(getComputedStyle(document.getElementById('textview-status')).fontSize),
+                    status: texts('textview-status'), buttons: texts('textview-dialog-buttons'), log: texts('textview-log'),
+                    title: document.getElementById('textview-dialog-title').textContent,
+                    text: document.getElementById('textview-dialog-text').textContent,
+                    dialogShown: !document.getElementById('textview-dialog').hidden,
+                    sideways: document.documentElement.scrollWidth > innerWidth, canvas: cr.width};""")
+
+    def test_the_text_view(self):
+        self.open_mirrored()
+        self.assertFalse(self.view()["shown"], "beside the picture only when asked for")
+        toggle = self.driver.find_element(By.ID, "textview-toggle")
+        toggle.click()
+        self.assertEqual(toggle.get_attribute("aria-pressed"), "true")
+        v = self.view()
+        self.assertTrue(v["shown"] and v["beside"], v)
+        self.assertIn("kinetische Energie E: 9,5 MeV", v["status"])
+        self.pressed_and_settled("Start")
+        self.assertEqual(self.view()["log"][0], self.announcements()[-1])
+        self.assertTrue(self.view()["log"][0].startswith("Linie 1: α-Teilchen an Gold, Stoßparameter 25 fm, Streuwinkel"))
+        self.pressed_and_settled("Partikel")
+        v = self.view()
+        self.assertEqual([v["title"], v["dialogShown"]], ["Partikel", True])
+        self.assertIn("α-Teil. (gewählt) \u2013 Ladung in e: 2", v["buttons"])
+        self.assertIn("momentaner Kern: Gold", v["text"])
+        self.pressed_and_settled("Abbruch")
+        self.assertFalse(self.view()["dialogShown"])
+
+        # Zoomed in: 100 %, 200 % and 400 % of a 1280 x 720 window.
+        device_width = []
+        for zoom in (1, 2, 4):
+            self.set_viewport(1280 // zoom, 720 // zoom)
+            self.wait_for(lambda: self.view()["canvas"] > 0, "the picture laid out")
+            v = self.view()
+            self.assertFalse(v["sideways"], "a sideways scroll at %d %%" % (100 * zoom))
+            self.assertTrue(v["shown"], "the text view at %d %%" % (100 * zoom))
+            self.assertGreaterEqual(v["font"], 16)
+            if zoom > 1:
+                self.assertTrue(v["below"], "the text view below the picture at %d %%" % (100 * zoom))
+            device_width.append(v["canvas"] * zoom)
+        self.assertGreater(device_width[1], device_width[0], "the picture grows from 100 % to 200 %")
+        # The choice is kept for the next visit.
+        self.load()
+        self.wait_for(lambda: self.driver.execute_script("return document.body.classList.contains('textview-on')"),
+                      "the text view remembered")
 
 
 class SingleFilePage(A11yTest):
@@ -170,8 +353,10 @@ class AccessibilityTree(A11yTest):
         self.assertTrue(self.tree_node("image", "Bildschirm von Kernflug"), "the canvas's name")
         status = self.driver.execute_script(
             "return Array.from(document.querySelectorAll('#mirror-status li')).map(function (l) { return l.textContent; })")
-        self.assertIn("Stoßparameter p: 25.000 fm", status)
-        self.assertIn("Linien (max. 50), nächste Linie: 1", status)
+        # Numbers as a German voice reads them: no "neuntausendfünfhundert MeV".
+        for row in ("Stoßparameter p: 25 fm", "kinetische Energie E: 9,5 MeV", "Maximalgeschw. vmax: 3,0E7 m/s",
+                    "Linien (max. 50), nächste Linie: 1"):
+            self.assertIn(row, status)
 
         self.pressed_and_settled("Faktoren")
         self.assert_buttons(["Okay", "vx", "Ekin", "delay", "p (Zahl)", "p (Maus)"], "Faktoren")
@@ -195,7 +380,7 @@ class AccessibilityTree(A11yTest):
         slider.send_keys(Keys.ENTER)
         self.wait_for(lambda: self.described()["dialogOpen"], "the dialog back")
         self.settle()
-        self.assertIn(["Stoßparameter p", "30.000 fm"], self.described()["status"])
+        self.assertIn(["Stoßparameter p", "30 fm"], self.described()["status"])
         self.assertEqual(self.driver.execute_script("return document.activeElement.firstChild.textContent"), "p (Maus)")
         self.pressed_and_settled("Okay")
 
@@ -236,7 +421,8 @@ class EnglishPage(A11yTest):
                                             "return [l.getAttribute('aria-label'), l.closest('[lang]').lang,"
                                             " Array.from(l.children).map(function (i) { return i.textContent; })]")
         self.assertEqual(status[:2], ["Initial values", "en"])
-        self.assertIn("Impact parameter p: 25.000 fm", status[2])
+        self.assertIn("Impact parameter p: 25 fm", status[2])
+        self.assertIn("Kinetic energy E: 9.5 MeV", status[2])
         self.assertIn("Lines (max. 50), next line: 1", status[2])
         self.assert_no_violations("the English page, first screen")
 
@@ -344,12 +530,15 @@ class KeyboardLesson(A11yTest):
         self.assertEqual(self.focused(), "Beenden")
         self.keys(Keys.ENTER)
         self.settle()
+        self.assertEqual(self.focused(), "Nein", "a question starts on its harmless answer")
+        self.tab(1, back=True)
         self.assertEqual(self.focused(), "Ja")
         self.keys(Keys.ENTER)
         self.wait_for(lambda: self.waiting_for() == -2, "the end")
         self.wait_for(lambda: self.driver.execute_script("return document.activeElement.id") == "restart",
                       "the focus on Neu starten")
-        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".mirror-button"), [])
+        self.wait_for(lambda: self.driver.execute_script("return document.querySelectorAll('.mirror-button').length") == 0,
+                      "nothing of the screen left to press")
 
 
 if __name__ == "__main__":

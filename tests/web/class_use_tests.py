@@ -17,7 +17,7 @@ from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from webtest import WEB_DIR, Server, WebTest, headless_run, headless_shots
+from webtest import ENGINE, WEB_DIR, Server, WebTest, headless_run, headless_shots
 import layout
 from web_tests import DATEI, DELAY_FIELD, ERROR_OKAY, FAKTOREN, FAKTOREN_OKAY, LADEN, SICHERN, START, script, slot
 
@@ -66,7 +66,8 @@ class SharedStorage(ClassTest):
 
         self.open_page(url_a)
         a = self.driver.current_window_handle
-        self.driver.switch_to.new_window("tab")
+        # WebKitWebDriver opens windows, not tabs; the storage is shared alike.
+        self.driver.switch_to.new_window("window" if ENGINE == "webkit" else "tab")
         self.open_page(url_b)
         b = self.driver.current_window_handle
 
@@ -265,7 +266,7 @@ class FocusAfterBar(ClassTest):
             self.click(*DELAY_FIELD, kind=kind)
             self.wait_for(lambda: self.waiting_for() == 1, "the delay field after " + button)
             if kind == TOUCH:
-                self.assertEqual(self.driver.execute_script("return document.activeElement.id"), "keys",
+                self.assertEqual(self.driver.execute_script("return document.activeElement.id"), "mirror-field",
                                  "the focus that brings up the on-screen keyboard, after " + button)
             self.keys(digits + Keys.ENTER)
             self.wait_for(lambda: self.waiting_for() == 0, "the field taken after " + button)

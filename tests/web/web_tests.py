@@ -11,13 +11,14 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
-from webtest import WEB_DIR, Server, WebTest, headless_run, headless_shots
+from webtest import HEADLESS, WEB_DIR, Server, WebTest, headless_run, headless_shots, virtual_display
 from layout import centre
 import layout
 
@@ -46,6 +47,24 @@ class FirstScreen(WebTest):
         self.assert_screen(shots["line"], "default line")
 
 
+    def test_installable_with_the_icon_makers_pictures(self):
+        """The manifest's PNG icons and the apple-touch-icon are what
+        tools/make_icon.cpp draws, and the page names them."""
+        self.open_page()
+        manifest = json.loads((WEB_DIR / "manifest.webmanifest").read_text(encoding="utf-8"))
+        pngs = {i["sizes"]: i["src"] for i in manifest["icons"] if i["type"] == "image/png"}
+        self.assertEqual(pngs, {"192x192": "icon-192.png", "512x512": "icon-512.png"})
+        touch = self.driver.execute_script(
+            "var l = document.querySelector('link[rel=apple-touch-icon]'); return l && l.getAttribute('href')")
+        self.assertEqual(touch, "icon-180.png")
+        make_icon = pathlib.Path(HEADLESS).parent / "make_icon"
+        drawn = pathlib.Path(tempfile.mkdtemp(prefix="kf-web-icons-"))
+        for size in (180, 192, 512):
+            subprocess.run([str(make_icon), str(size), str(drawn / "icon.png")], check=True)
+            self.assertEqual((WEB_DIR / ("icon-%d.png" % size)).read_bytes(), (drawn / "icon.png").read_bytes(),
+                             "icon-%d.png is not make_icon's: redraw it with make_icon %d" % (size, size))
+
+
 class Language(WebTest):
     """An English browser gets English, on the screen and on the bar; the
     bar's choice (?lang=) is kept for the next visit, and the German page
@@ -72,6 +91,7 @@ class Language(WebTest):
              "de": ["Bildschirm von Kernflug", "Ausgangswerte", "Befehle", "Tastatur", "Gesicherte Datei",
                     "Datei vom Computer", "Vollbild (F11)"]}
     UPLOAD_SLOT = {"en": "File 3 (empty)", "de": "Datei 3 (unbenutzt)"}
+    TEXT_VIEW = {"en": ["Initial values", "Messages, newest first"], "de": ["Ausgangswerte", "Meldungen, die neueste zuerst"]}
 
     def assert_page_in(self, language):
         self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), language)
@@ -84,6 +104,9 @@ class Language(WebTest):
         for name in self.NAMES[language]:
             self.assertIn(name, names)
         self.assertIn(self.UPLOAD_SLOT[language], self.driver.find_element(By.ID, "upload-slot").text)
+        self.assertEqual(self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#textview .textview-heading'), function (h) {"
+            "  return h.textContent; }).filter(String)"), self.TEXT_VIEW[language], "the text view's headings")
         self.assertEqual(self.driver.execute_script("return Module.kfTest.untranslated()"), [],
                          "texts of the page without a translation")
         # The legal texts stay German in a page of any language.
@@ -124,21 +147,27 @@ class Language(WebTest):
         notice = self.driver.find_element(By.ID, "notice")
         self.wait_for(notice.is_displayed, "the notice")
 
-        # The pages' catalogue as po2cpp made it for the build (page_texts.json).
-        english = json.loads(pathlib.Path(os.environ["KF_PAGE_TEXTS"]).read_text(encoding="utf-8"))["en"]
-        code = (ROOT / "backends" / "web" / "page.js").read_text(encoding="utf-8")
+        # The pages' catalogue as po2cpp made it for the build (page_texts.json), every language of it.
+        catalogue = json.loads(pathlib.Path(os.environ["KF_PAGE_TEXTS"]).read_text(encoding="utf-8"))
+        english = catalogue["en"]
+        code = "".join((ROOT / "backends" / "web" / n).read_text(encoding="utf-8") for n in ("page.js", "a11y_mirror.js"))
         literal = r'"(?:[^"\\]|\\.)*"'
         keys = [json.loads("[" + re.sub(r'"\s*\+\s*"', "", m) + "]")[0]
-                for m in re.findall(r"\btr\(\s*(" + literal + r"(?:\s*\+\s*" + literal + r")*)", code)]
+                for m in re.findall(r"\bt[r]?\(\s*(" + literal + r"(?:\s*\+\s*" + literal + r")*)", code)]
+        self.assertIn("Jetzt: %s.", keys, "the mirror's sentences found in a11y_mirror.js")
+        # Every language the page has, not only English.
+        for language, table in sorted(catalogue.items()):
+            self.assertEqual([k for k in keys if k not in table], [], "messages without a translation in " + language)
         for found in ("Bitte zuerst eine Datei wählen.", "Datei %s (unbenutzt)", "keine Antwort"):
             self.assertIn(found, keys, "the page's messages found in page.js")
         self.assertTrue(any(k.startswith("Kernflug findet") and k.endswith("den Treiber enthält.") for k in keys),
                         "a message written over several lines found whole")
         self.assertEqual([k for k in keys if k not in english], [], "messages without English in po/web/en.po")
         if shutil.which("msgfmt"):
-            check = subprocess.run(["msgfmt", "--check", "--output-file=/dev/null", str(ROOT / "po" / "web" / "en.po")],
-                                   capture_output=True, text=True)
-            self.assertEqual(check.returncode, 0, check.stderr)
+            for po in sorted((ROOT / "po" / "web").glob("*.po")):
+                check = subprocess.run(["msgfmt", "--check", "--output-file=/dev/null", str(po)],
+                                       capture_output=True, text=True)
+                self.assertEqual(check.returncode, 0, check.stderr)
         self.assertEqual(notice.text, english["Dieser Browser kann kein WebAssembly ausführen. Kernflug braucht "
                                               "einen aktuellen Browser (Firefox, Chrome, Edge oder Safari)."])
 
@@ -243,12 +272,13 @@ class TypedKeys(WebTest):
         self.click(*FAKTOREN_OKAY)
         self.assert_screen(shots["taken"], "the delay taken")
 
-        # On a tablet: the field opened by a tap has the focus that brings up
-        # the on-screen keyboard, whose characters come as text, not keys.
+        # On a tablet: the field opened by a tap, named and with number keys,
+        # has the focus that brings up the on-screen keyboard, whose
+        # characters come as text, not keys.
         self.click(*FAKTOREN, kind=interaction.POINTER_TOUCH)
         self.click(*DELAY_FIELD, kind=interaction.POINTER_TOUCH)
         self.wait_for(lambda: self.waiting_for() == 1, "the entry field")
-        self.assertEqual(self.driver.execute_script("return document.activeElement.id"), "keys")
+        self.assertEqual(self.driver.execute_script("return document.activeElement.id"), "mirror-field")
         self.driver.execute_cdp_cmd("Input.insertText", {"text": "3"})
         self.keys(Keys.ENTER)
         self.wait_for(lambda: self.waiting_for() == 0, "the field taken")
@@ -308,6 +338,121 @@ class Slots(WebTest):
         self.click(*LADEN)
         self.click(*slot(2))
         self.assert_screen(shots["loaded"], "the uploaded file loaded")
+
+
+class KeepingSlots(WebTest):
+    """Slots that outlive the browser's storage: the browser asked to keep
+    it at the first save only (and saving works where it cannot be asked),
+    a slot never downloaded pointed out, and all slots in one ZIP file."""
+
+    def save(self, k):
+        self.click(*DATEI)
+        self.click(*SICHERN)
+        self.click(*slot(k))
+        self.wait_for(lambda: self.slot_bytes("Kernflug.00%d" % k) is not None and self.waiting_for() == 0, "the save")
+
+    def message(self):
+        return self.driver.find_element(By.ID, "message").text
+
+    def test_asked_once_pointed_out_and_all_downloaded(self):
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.kfAsked = 0;
+            navigator.storage.persisted = function () { return Promise.resolve(false); };
+            navigator.storage.persist = function () { window.kfAsked++; return Promise.resolve(true); };"""})
+        folder = headless_run(script(START, DATEI, SICHERN, slot(1), START, DATEI, SICHERN, slot(3)))
+        self.open_page()
+        self.assertIn("Safari nach 7 Tagen", self.driver.find_element(By.ID, "keep-note").text)
+        self.click(*START)
+        self.save(1)
+        self.wait_for(lambda: self.driver.find_element(By.ID, "keep-state").is_displayed(), "the browser's answer")
+        self.assertEqual(self.driver.find_element(By.ID, "keep-state").text,
+                         "Der Browser hat zugesagt, die gesicherten Dateien nicht von sich aus zu löschen.")
+        self.assertIn("noch nie heruntergeladen: Datei 1.", self.message())
+
+        # Downloaded, the slot is no longer pointed out; a new one is.
+        Select(self.driver.find_element(By.ID, "download-slot")).select_by_value("Kernflug.001")
+        self.driver.find_element(By.ID, "download").click()
+        self.wait_for((pathlib.Path(self.downloads) / "Kernflug.001").exists, "the download")
+        self.click(*START)
+        self.save(3)
+        self.assertIn("noch nie heruntergeladen: Datei 3.", self.message())
+        self.assertEqual(self.driver.execute_script("return kfAsked"), 1, "asked at the first save only")
+
+        self.driver.find_element(By.ID, "download-all").click()
+        zipped = pathlib.Path(self.downloads) / "Kernflug-Dateien.zip"
+        self.wait_for(zipped.exists, "the ZIP file")
+        time.sleep(0.3)
+        with zipfile.ZipFile(zipped) as z:
+            self.assertIsNone(z.testzip())
+            self.assertEqual(z.namelist(), ["Kernflug.001", "Kernflug.003"])
+            for name in z.namelist():
+                self.assertEqual(z.read(name), (folder / name).read_bytes(), name)
+        self.assertEqual(self.message(), "2 Dateien als Kernflug-Dateien.zip heruntergeladen.")
+        # Downloaded as they are, nothing is pointed out after the same save again.
+        self.driver.execute_script("document.getElementById('message').textContent = ''")
+        self.save(3)
+        self.assertEqual(self.message(), "")
+
+    def test_saving_where_the_storage_cannot_be_asked(self):
+        # WebKitGTK has no navigator.storage at all.
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source":
+            "Object.defineProperty(Navigator.prototype, 'storage', {get: function () { return undefined; }});"})
+        self.open_page()
+        self.click(*START)
+        self.save(1)
+        self.assertIsNotNone(self.stored_bytes("Kernflug.001"))
+        self.assertFalse(self.driver.find_element(By.ID, "keep-state").is_displayed())
+
+
+class WebKitConsole(unittest.TestCase):
+    """WebKit's console, which WebKitWebDriver does not report: the page in
+    MiniBrowser with its console written out, through the first
+    picture, without an error (a CSP directive WebKit does not know, like
+    manifest-src, is one)."""
+
+    def test_no_error_on_webkits_console(self):
+        browser = sorted(pathlib.Path("/usr/lib").glob("*/webkit2gtk-4.*/MiniBrowser"))
+        self.assertTrue(browser, "no MiniBrowser: install webkit2gtk-driver")
+        server, display = Server(), virtual_display()
+        try:
+            run = subprocess.run(["timeout", "12", str(browser[-1]), "--enable-write-console-messages-to-stdout=true",
+                                  server.url], capture_output=True, text=True)
+        finally:
+            server.stop()
+            display.kill()
+            display.wait()
+        self.assertEqual(run.returncode, 124, "MiniBrowser ended early: " + run.stderr[-500:])
+        console = (run.stdout + run.stderr).splitlines()
+        self.assertEqual([l for l in console if l.startswith("CONSOLE") and "ERROR" in l], [])
+
+
+class ChosenLanguage(WebTest):
+    """The bar offers every language the page has, each named in itself;
+    a language it lacks gives German, said once."""
+    browser_language = "es"
+
+    def test_the_bar_offers_the_languages_and_says_what_is_missing(self):
+        self.open_page()
+        self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), "de")
+        said = "Diese Seite gibt es nicht in der Sprache „es“; sie steht deshalb auf Deutsch."
+        self.assertEqual(self.driver.find_element(By.ID, "message").text, said)
+        names = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#language-choice a'), function (a) {"
+            "  return [a.lang, a.textContent, a.getAttribute('aria-current')]; })")
+        languages = sorted(p.stem for p in (ROOT / "po" / "web").glob("*.po"))
+        self.assertEqual([n[0] for n in names], ["de"] + languages)
+        own = {"de": "Deutsch", "en": "English", "fr": "Français"}
+        self.assertEqual([n[1] for n in names], [own[n[0]] for n in names])
+        self.assertEqual(names[0][2], "true", "the page's language is marked")
+        self.load()
+        self.open_page()
+        self.assertEqual(self.driver.find_element(By.ID, "message").text, "", "said once")
+        # The chooser by keyboard: the English link, then the next visit stays English.
+        link = self.driver.find_element(By.CSS_SELECTOR, '#language-choice a[lang="en"]')
+        link.send_keys(Keys.ENTER)
+        self.wait_for(lambda: "lang=en" in self.driver.current_url, "the English page")
+        self.open_page(self.server.url)
+        self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), "en")
 
 
 class StorageRefused(WebTest):

@@ -25,6 +25,10 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select
 
 WEB_DIR = pathlib.Path(os.environ.get("KF_WEB_DIR", "build/web")).resolve()
+# The engine the page runs in: Chromium (headless, the default) or WebKit
+# (Debian's WebKitGTK, the engine of Safari, driven by WebKitWebDriver
+# through its MiniBrowser on a virtual display).
+ENGINE = os.environ.get("KF_WEB_ENGINE", "chromium")
 HEADLESS = str(pathlib.Path(os.environ.get("KF_HEADLESS_BIN", "build/default/kernflug-headless")).resolve())
 DRIVER_FILE = str(pathlib.Path(os.environ.get("KF_DRIVER_FILE", "data/VGA16.BGI")).resolve())
 SERVE = str(pathlib.Path(os.environ.get("KF_SERVE", "backends/web/serve.py")).resolve())
@@ -99,6 +103,28 @@ def describe_difference(actual, expected):
     return "%d pixels differ, within x %d..%d, y %d..%d" % (len(diffs), min(xs), max(xs), min(ys), max(ys))
 
 
+def virtual_display(size="1600x1000x24"):
+    """An X display of its own (Xvfb on the first free number), made this
+    process's DISPLAY; returns the server's process."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", size, "-nolisten", "tcp"],
+                              pass_fds=(write,), stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as number:
+        os.environ["DISPLAY"] = ":" + number.readline().strip()
+    return server
+
+
+def wait_until(condition, what, timeout=30):
+    """Polls condition until it holds; fails the test after timeout seconds."""
+    end = time.time() + timeout
+    while time.time() < end:
+        if condition():
+            return
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
 class Server:
     def __init__(self, directory=None):
         directory = directory or WEB_DIR
@@ -126,6 +152,12 @@ class WebTest(unittest.TestCase):
         self.assertTrue((WEB_DIR / "index.html").exists(), "no %s/index.html: run make web" % WEB_DIR)
         self.server = Server() if self.serve else None
         self.downloads = tempfile.mkdtemp(prefix="kf-web-downloads-")
+        self.requests = []
+        self.console = []
+        self.navigated = False
+        if ENGINE == "webkit":
+            self.start_webkit()
+            return
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
         for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -141,14 +173,35 @@ class WebTest(unittest.TestCase):
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                     {"behavior": "allow", "downloadPath": self.downloads})
-        self.requests = []
-        self.console = []
-        self.navigated = False
         # The picture at 1x beside the bar: every screen pixel a whole CSS
         # pixel, so a click lands exactly where the headless script clicks.
         self.set_viewport(835, 480)
 
+    def start_webkit(self):
+        """MiniBrowser on an X display of its own. WebKitWebDriver gives no
+        console or network log, so those checks are Chromium's."""
+        self.display = virtual_display()
+        # Downloads go to the user's download folder, the test's own here.
+        config = pathlib.Path(tempfile.mkdtemp(prefix="kf-web-config-"))
+        (config / "user-dirs.dirs").write_text('XDG_DOWNLOAD_DIR="%s"\n' % self.downloads, encoding="utf-8")
+        os.environ["XDG_CONFIG_HOME"] = str(config)
+        from selenium.webdriver.webkitgtk.options import Options
+        options = Options()
+        options.binary_location = str(sorted(pathlib.Path("/usr/lib").glob("*/webkit2gtk-4.*/MiniBrowser"))[-1])
+        options.add_argument("--automation")
+        self.driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
+        self.set_viewport(835, 480)
+
     def tearDown(self):
+        if ENGINE == "webkit":
+            try:
+                self.driver.quit()
+            finally:
+                self.display.kill()
+                self.display.wait()
+                if self.server:
+                    self.server.stop()
+            return
         try:
             self.collect_logs()
             errors = [e["message"] for e in self.console if e["level"] == "SEVERE"]
@@ -173,7 +226,7 @@ class WebTest(unittest.TestCase):
 
     # ---- the page ----
     def load(self, url=None):
-        if not self.navigated:
+        if not self.navigated and ENGINE == "chromium":
             # What the browser's own start page loaded is not the page's.
             self.driver.get_log("performance")
             self.driver.get_log("browser")
@@ -206,12 +259,7 @@ class WebTest(unittest.TestCase):
         return base64.b64decode(b64)
 
     def wait_for(self, condition, what, timeout=30):
-        end = time.time() + timeout
-        while time.time() < end:
-            if condition():
-                return
-            time.sleep(0.05)
-        self.fail("timed out waiting for " + what)
+        wait_until(condition, what, timeout)
 
     def assert_screen(self, expected, what, timeout=30):
         """The canvas comes to show exactly `expected`."""
