@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "tools/auswertung/tool_texts.h"
+
 namespace kf {
 
 std::size_t characterCount(const std::string& text) {
@@ -48,7 +50,7 @@ WorksheetParse parseWorksheet(const std::string& text) {
                 sheet.columns.push_back(key);
             }
         } else {
-            return fail("»" + word + "« ist kein Eintrag (titel, aufgabe, loesung, spalten).");
+            return fail(ToolTexts{}.tr("»%s« ist kein Eintrag (titel, aufgabe, loesung, spalten).", {word}));
         }
     }
     if (sheet.title.empty()) return WorksheetParse{std::nullopt, "Der Titel fehlt (titel TEXT)."};
