@@ -194,6 +194,7 @@ const char* colourName(int colour) {
 namespace {
 
 bool withoutOrbit(const TableRow& row) { return row.evaluation && !row.evaluation->classical; }
+bool withRealValues(const TableRow& row) { return row.evaluation && row.evaluation->real; }
 
 // Text with the decimal separator of t, or for the CSV (no t) with a point
 // and no comma at all, so that the cell needs no quotes.
@@ -237,7 +238,9 @@ void writeLineTable(std::ostream& out, const std::vector<TableRow>& rows, const 
     };
     writeRow([&](std::size_t c) { return t.tr(tableColumns[c].heading); });
     for (const auto& row : cells) writeRow([&](std::size_t c) { return row[c]; });
-    out << t.tr(realFootnote);
+    // Only a real α particle has the values the footnote explains; an
+    // electron's table, or one of an unknown nucleus, shows only —.
+    if (std::any_of(rows.begin(), rows.end(), withRealValues)) out << t.tr(realFootnote);
     writeElectronFootnote(out, rows, t);
     if (anyImprecise(rows)) out << t.tr(impreciseFootnote);
 }

@@ -54,5 +54,32 @@ TEST(Report, ImpreciseAndNonFiniteValues) {
     EXPECT_TRUE(hasNonFinite(strange));
 }
 
+// The footnote on "θ real" belongs under a table that shows such a value:
+// not under an electron's, which has only dashes there.
+TEST(Report, RealFootnoteOnlyWithRealValues) {
+    TableRow electron = drawnRow(0.0);
+    electron.number = 2;
+    electron.setup.particle = particleTable(1);
+    electron.evaluation->setup = electron.setup;
+    electron.evaluation->real.reset();
+    electron.evaluation->classical = false;
+    const std::string footnote = "θ real, rmin real: ein echtes α-Teilchen";
+    const struct {
+        std::vector<TableRow> rows;
+        bool footnote;
+    } cases[] = {
+        {{electron}, false},
+        {{drawnRow(0.0)}, true},
+        {{drawnRow(0.0), electron}, true},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream text;
+        writeLineTable(text, c.rows);
+        EXPECT_EQ(text.str().find(footnote) != std::string::npos, c.footnote) << text.str();
+        EXPECT_EQ(text.str().find("Elektron: θ real") != std::string::npos, c.rows.size() > 1 || !c.footnote)
+            << text.str();
+    }
+}
+
 }  // namespace
 }  // namespace kf
