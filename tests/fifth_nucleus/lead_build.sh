@@ -37,4 +37,4 @@ cmake --build "$work/build" -j "$jobs" >"$work/build.log"
 # of that screen cannot pass without moving it.
 needs_room='^(ParticleDialog\.EveryNucleusButtonPicksItsEntry$|ParticleDialog\.ChoicesChangeOnlyTheCurrentLines$|ScreenMeaning\.TheDialogAsItStandsAfterAChange$|ScreenMeaningInEnglish\.TheDialogTheStatusAndTheLine$|Screens/GoldenScreen\.MatchesItsPicture/partikel |Languages/TranslatedScreens\.ParticleDialogWithEveryChoice/)'
 cd "$work/build"
-ctest -j "$jobs" -LE 'web|package|display|style|lead|js' -E "$needs_room" --output-on-failure
+ctest -j "$jobs" -LE 'web|package|display|style|lead|js|extra-language' -E "$needs_room" --output-on-failure

@@ -283,7 +283,7 @@ void writeBeamTable(std::ostream& out, const BeamSetup& setup, const BeamCounts&
     if (counts.hitNucleus > 0) out << ", " << t.tr("Kern getroffen: %s", {count(counts.hitNucleus)});
     if (counts.bound > 0) out << ", " << t.tr("gebunden: %s", {count(counts.bound)});
     out << '\n';
-    for (const BeamFigure& f : beamFigures(setup, law, counts, t)) out << f.label << ": " << f.value << '\n';
+    for (const BeamFigure& f : beamFigures(setup, law, counts, t)) out << t.tr("%s: %s", {f.label, f.value}) << '\n';
     const std::string agreement = beamAgreementSentence(law, counts, t);
     if (!agreement.empty()) out << agreement << '\n';
 }
