@@ -2,7 +2,8 @@
 # A language is its files and nothing else: a build of the sources as they
 # are, with only .po files of one more language (xx, derived from the
 # German by derive_po.py) beside the others, shows it on the program's
-# screens, in the evaluation tool and in the launcher.
+# screens, in the evaluation tool and in the launcher. page_tests.py (the
+# web test web.ALanguageIsItsFilesAlone) does the same for the pages.
 #
 #     run.sh SOURCE_DIR WORK_DIR TESTDATA_DIR
 set -eu
