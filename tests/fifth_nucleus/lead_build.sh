@@ -22,7 +22,20 @@ mkdir -p "$work"
 work=$(cd "$work" && pwd)
 rm -rf "$work/src"
 mkdir "$work/src"
-tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude=./node_modules -cf - . | tar -C "$work/src" -xf -
+# The sources only: in a checkout the files git knows (tracked, or new and
+# not ignored), elsewhere the tree without its build folders, never the
+# folder this copy goes to.
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$source_dir" ls-files -z --cached --others --exclude-standard |
+        tar -C "$source_dir" --null -T - -cf - | tar -C "$work/src" -xf -
+else
+    case $work/ in
+        "$source_dir"/*) inside=./${work#"$source_dir"/} ;;
+        *) inside= ;;
+    esac
+    tar -C "$source_dir" --exclude=./build --exclude='./obj-*' --exclude=./.git --exclude=./node_modules \
+        ${inside:+--exclude="$inside"} -cf - . | tar -C "$work/src" -xf -
+fi
 # Every language the program has gets the new name, as a translator adds it.
 for po in "$work"/src/po/kernflug/*.po; do
     cat "$source_dir/tests/fifth_nucleus/$(basename "$po")" >>"$po"
