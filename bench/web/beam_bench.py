@@ -2,8 +2,11 @@
 thread and several, kf_beam_rate) and in the page (one Web Worker and
 several, strahl.html?workers=N), each against the integrator's floor; the
 parallel efficiency; 1,000,000 particles at vx 50 % on gold; and the
-longest gap between two of the browser's frames while the beam runs."""
+longest gap between two of the browser's frames while the beam runs, in
+Chromium, WebKit (WebKitWebDriver's MiniBrowser) and Firefox (over
+WebDriver BiDi with the repository's puppeteer-core)."""
 import json
+import os
 import pathlib
 import subprocess
 import sys
@@ -37,6 +40,60 @@ def page_run(page, workers, particles):
             "workers": s["workers"]}
 
 
+# One beam in Firefox: the page's state at its end, as JSON on stdout.
+FIREFOX_BEAM = r"""
+const [modules, serve, web, particles] = process.argv.slice(1);
+const puppeteer = require(require.resolve("puppeteer-core", { paths: [modules] }));
+const { spawn } = require("node:child_process");
+const { mkdtempSync } = require("node:fs");
+const server = spawn("/usr/bin/python3", [serve, web, "0"], { stdio: ["ignore", "pipe", "ignore"] });
+(async () => {
+  const url = await new Promise((done) => server.stdout.once("data", (d) => done(String(d).trim())));
+  const browser = await puppeteer.launch({ browser: "firefox", executablePath: "/usr/bin/firefox-esr",
+    headless: true, userDataDir: mkdtempSync(require("node:os").tmpdir() + "/kf-bench-firefox-") });
+  try {
+    const page = await browser.newPage();
+    await page.goto(url + "strahl.html");
+    await page.waitForFunction(() => window.KfStrahl && KfStrahl.state().ready, { timeout: 60000 });
+    await page.evaluate((n) => { document.getElementById("count").value = n; document.getElementById("start").click(); },
+      particles);
+    await page.waitForFunction(() => KfStrahl.state().finished, { timeout: 600000, polling: 200 });
+    console.log(JSON.stringify(await page.evaluate(() => { const s = KfStrahl.state(); delete s.counts; return s; })));
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+})().catch((e) => { console.error(e); process.exit(1); });
+"""
+
+
+def engine_gaps(particles=1_000_000):
+    """The longest frame gap of one beam on every core but the page's, in
+    each engine: (longest gap in ms, frames painted per second)."""
+    gaps = {}
+    for engine in ("chromium", "webkit"):
+        webtest.ENGINE = engine
+        page = Page()
+        page.setUp()
+        try:
+            r = page_run(page, 0, particles)
+        finally:
+            page.driver.quit()
+            if engine == "webkit":
+                page.display.kill()
+            page.server.stop()
+        gaps[engine] = (r["longestGap"], r["framesPerSecond"])
+    webtest.ENGINE = os.environ.get("KF_WEB_ENGINE", "chromium")
+    run = subprocess.run(["node", "-e", FIREFOX_BEAM, str(ROOT / "node_modules"), str(ROOT / "backends/web/serve.py"),
+                          str(webtest.WEB_DIR), str(particles)], capture_output=True, text=True, timeout=900)
+    if run.returncode == 0:
+        s = json.loads(run.stdout.strip().splitlines()[-1])
+        gaps["firefox"] = (s["longestGap"], s["frames"] / (s["activeMs"] / 1000))
+    else:
+        print("  (no beam in Firefox: %s)" % run.stderr.strip().splitlines()[-1:], file=sys.stderr)
+    return gaps
+
+
 def measure():
     native = json.loads(subprocess.run([str(NATIVE_BEAM)], capture_output=True, text=True, check=True).stdout)
     page = Page()
@@ -53,11 +110,11 @@ def measure():
     finally:
         page.driver.quit()
         page.server.stop()
-    return native, cores, workers, million, everyCore
+    return native, cores, workers, million, everyCore, engine_gaps()
 
 
 def report():
-    native, cores, workers, million, every = measure()
+    native, cores, workers, million, every, gaps = measure()
     floor = native["floorPassesPerSecond"]
     one_native = native["threads"]["1"]
     print("  beam: alpha particles at gold, vx 50 %%, radius 231 fm (the integrator's floor "
@@ -88,3 +145,6 @@ def report():
         "longest frame gap in a beam", gap, "met" if gap < 50 else "NOT met",
         min(million["framesPerSecond"], every["framesPerSecond"]),
         min(million["updatesPerSecond"], every["updatesPerSecond"])))
+    for engine, (longest, fps) in gaps.items():
+        print("  %-28s %8.1f ms (goal < 50 ms: %s); %.0f frames/s" % (
+            "longest gap, " + engine, longest, "met" if longest < 50 else "NOT met", fps))

@@ -160,8 +160,9 @@ class AuswertungLikeTheTool(ViewTest):
         gm = self.driver.execute_script("return kfAuswertungTest.geigerMarsden()")
         self.assertEqual(gm["used"], 2)
         # Their Table II whatever the files.
-        table2 = self.driver.find_element(By.ID, "kfa-table2")
-        self.assertIn("150 22,2 19,3 33,1 28,8", table2.text)
+        rows = [[c.text for c in row.find_elements(By.XPATH, "./th|./td")]
+                for row in self.driver.find_elements(By.CSS_SELECTOR, "#kfa-table2 tr")]
+        self.assertIn(["150", "22,2", "19,3", "33,1", "28,8"], rows)
 
     def test_the_table_fits_the_view(self):
         self.open_view()

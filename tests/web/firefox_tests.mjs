@@ -1,9 +1,13 @@
 // The page in Firefox (Debian's firefox-esr), driven over WebDriver BiDi by
-// the pinned puppeteer-core: the first screen and a line by mouse, and the
-// keyboard lesson with its slot file, each against the headless runner's
-// pictures and bytes; no error on the console, no request to another origin.
+// the pinned puppeteer-core: the first screen and a line by mouse, the
+// keyboard lesson with its slot file, two windows on one storage and a
+// second visit without the server, each against the headless runner's
+// pictures and bytes; the evaluation view and the beam against
+// kernflug-auswertung; no error on the console, no request to another origin.
 // Run: node --test tests/web/firefox_tests.mjs (the CTest test web.firefox
 // does, with the environment of the other web tests).
+// Node's globals, and the page's, where page.evaluate's callbacks run.
+/* global Module, document, window, navigator, btoa, kfAuswertungTest, KfStrahl, Buffer, process, setTimeout, URL */
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
@@ -17,6 +21,8 @@ const WEB_DIR = resolve(env.KF_WEB_DIR || "build/web");
 const HEADLESS = resolve(env.KF_HEADLESS_BIN || "build/default/kernflug-headless");
 const DRIVER_FILE = resolve(env.KF_DRIVER_FILE || "data/VGA16.BGI");
 const SERVE = resolve(env.KF_SERVE || "backends/web/serve.py");
+const AUSWERTUNG = resolve(env.KF_AUSWERTUNG_BIN || "build/default/tools/auswertung/kernflug-auswertung");
+const THREE_LINES = resolve(env.KF_AUSWERTUNG_TESTDATA || "tools/auswertung/testdata", "drei-linien.001");
 const TESTS = new URL(".", import.meta.url).pathname;
 // puppeteer-core, pinned by the repository, from where `make` installed it.
 const MODULES = resolve(env.KF_BIDI_MODULES || "node_modules");
@@ -29,11 +35,23 @@ try {
 
 const START = [43, 15], FAKTOREN = [43, 45], DATEI = [43, 105];
 const P_NUMBER = [215, 164], FAKTOREN_OKAY = [334, 292], SICHERN = [326, 89], SLOT_1 = [215, 93];
+// Loading and the file chooser's rows, from the Python tests' layout table.
+const { LADEN, SLOTS } = JSON.parse(String(spawnSync("/usr/bin/python3", ["-c",
+  "import json, sys; sys.path.insert(0, sys.argv[1]); import web_tests as w; "
+  + "print(json.dumps({'LADEN': w.LADEN, 'SLOTS': [w.slot(k) for k in range(1, 5)]}))", TESTS]).stdout));
 
-// The headless runner's pictures (by `shot NAME`) as RGB, and its folder.
-function headlessShots(steps) {
+function tool(...args) {
+  const run = spawnSync(AUSWERTUNG, args, { maxBuffer: 1 << 24 });
+  assert.equal(run.status, 0, String(run.stderr));
+  return String(run.stdout);
+}
+
+// The headless runner's pictures (by `shot NAME`) as RGB, and its folder,
+// where files (name: bytes) are put before it runs.
+function headlessShots(steps, files = {}) {
   const folder = mkdtempSync(join(tmpdir(), "kf-firefox-headless-"));
   copyFileSync(DRIVER_FILE, join(folder, "VGA16.BGI"));
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(join(folder, name), bytes);
   const script = steps.map((s) => (typeof s === "string" ? s : `click ${s[0]} ${s[1]}`) + "\n").join("")
     .replace(/^shot (\S+)$/gm, "shot $1.png");
   writeFileSync(join(folder, "script.txt"), script);
@@ -51,27 +69,41 @@ function headlessShots(steps) {
   return { shots, folder };
 }
 
-let server, url, browser, page;
-const errors = [], foreign = [];
+let url, browser, page;
+const errors = [], foreign = [], servers = [];
+
+async function serve() {
+  const child = spawn("/usr/bin/python3", [SERVE, WEB_DIR, "0"], { stdio: ["ignore", "pipe", "ignore"] });
+  servers.push(child);
+  return { child, url: await new Promise((done) => child.stdout.once("data", (d) => done(String(d).trim()))) };
+}
+
+// A window of its own, watched like the first.
+async function newWindow() {
+  const p = await browser.newPage();
+  p.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  p.on("pageerror", (e) => errors.push(String(e)));
+  p.on("request", (r) => {
+    const u = r.url();
+    if (!/^http:\/\/127\.0\.0\.1:\d+\//.test(u) && !/^(data|blob):/.test(u)) foreign.push(u);
+  });
+  await p.setViewport({ width: 835, height: 480 });
+  return p;
+}
 
 before(async () => {
-  server = spawn("/usr/bin/python3", [SERVE, WEB_DIR, "0"], { stdio: ["ignore", "pipe", "ignore"] });
-  url = await new Promise((done) => server.stdout.once("data", (d) => done(String(d).trim())));
+  ({ url } = await serve());
   browser = await puppeteer.launch({
     browser: "firefox", executablePath: env.KF_FIREFOX || "/usr/bin/firefox-esr", headless: true,
     userDataDir: mkdtempSync(join(tmpdir(), "kf-firefox-profile-")),
     extraPrefsFirefox: { "intl.accept_languages": "de", "browser.shell.checkDefaultBrowser": false },
   });
-  page = await browser.newPage();
-  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
-  page.on("pageerror", (e) => errors.push(String(e)));
-  page.on("request", (r) => { const u = r.url(); if (!u.startsWith(url) && !/^(data|blob):/.test(u)) foreign.push(u); });
-  await page.setViewport({ width: 835, height: 480 });
+  page = await newWindow();
 });
 
 after(async () => {
   await browser?.close();
-  server?.kill();
+  for (const s of servers) s.kill();
 });
 
 async function waitFor(condition, what, timeout = 30000) {
@@ -86,8 +118,8 @@ async function waitFor(condition, what, timeout = 30000) {
 const waitingFor = () => page.evaluate(() => Module.kfTest.waitingFor());
 const wakeups = () => page.evaluate(() => Module.kf.wakeups);
 
-async function openPage() {
-  await page.goto(url);
+async function openPage(address = url) {
+  await page.goto(address);
   await waitFor(() => page.evaluate(() => typeof Module === "object" && Module.kf && Module.kf.frames > 0 &&
     Module.kfTest.waitingFor() === 0), "the first picture");
 }
@@ -164,6 +196,95 @@ test("the keyboard lesson: the screen and the slot file of the same steps by mou
   // What was said, in the text view (the live region keeps only the last few).
   const said = await page.evaluate(() => Array.from(document.querySelectorAll("#textview-log li"), (li) => li.textContent));
   assert.ok(said.some((s) => /^Linie 1: α-Teilchen an Gold, Stoßparameter 40 fm, Streuwinkel \d+,\d°/.test(s)), said.join(" | "));
+});
+
+test("two windows on one storage: each keeps the other's slots, and one loads what the other saved", async () => {
+  const one = headlessShots([START, DATEI, SICHERN, SLOT_1]);
+  const two = headlessShots([START, START, DATEI, SICHERN, SLOTS[2]]);
+  const oneBytes = readFileSync(join(one.folder, "Kernflug.001"));
+  const twoBytes = readFileSync(join(two.folder, "Kernflug.003"));
+  const first = page, second = await newWindow();
+  const stored = (name) => page.evaluate((n) => {
+    const b = Module.kfTest.slotBytes(n);
+    return b === null ? null : Array.from(b);
+  }, name);
+  try {
+    await openPage();
+    page = second;
+    await openPage();
+    page = first;
+    await page.bringToFront();
+    await click(START);
+    await click(DATEI); await click(SICHERN); await click(SLOTS[1]);
+    await waitFor(async () => (await stored("Kernflug.002")) !== null, "window A's save");
+    page = second;
+    await page.bringToFront();
+    await click(START); await click(START);
+    await click(DATEI); await click(SICHERN); await click(SLOTS[2]);
+    await waitFor(async () => (await stored("Kernflug.003")) !== null, "window B's save");
+    assert.ok(Buffer.from(await stored("Kernflug.003")).equals(twoBytes), "window B's slot 3");
+    // Window A loads window B's slot 3 without a reload, as the desktop
+    // program does with that file beside its own.
+    page = first;
+    await page.bringToFront();
+    const loaded = headlessShots([START, DATEI, SICHERN, SLOTS[1], DATEI, LADEN, SLOTS[2], "shot loaded"],
+      { "Kernflug.003": twoBytes }).shots.loaded;
+    await click(DATEI); await click(LADEN); await click(SLOTS[2]);
+    await assertScreen(loaded, "window B's slot 3 in window A");
+    assert.ok(Buffer.from(await stored("Kernflug.002")).equals(oneBytes), "window A's slot 2, unchanged");
+  } finally {
+    page = first;
+    await second.close();
+  }
+});
+
+test("the evaluation view: the tool's table, CSV and Geiger and Marsden for the same file", async () => {
+  await page.goto(url + "auswertung.html");
+  await waitFor(() => page.evaluate(() => !!window.kfAuswertungTest && !kfAuswertungTest.busy()), "the view");
+  await (await page.$("#kfa-files")).uploadFile(THREE_LINES);
+  await waitFor(() => page.evaluate(() => kfAuswertungTest.results().length === 1 && !kfAuswertungTest.busy()),
+    "the evaluation");
+  const [result] = await page.evaluate(() => kfAuswertungTest.results());
+  assert.equal(result.name, "drei-linien.001");
+  assert.equal(result.csv, tool("tabelle", THREE_LINES, "--csv"));
+  assert.equal(result.table, tool("tabelle", THREE_LINES));
+  // What the page shows is the tool's text table, cell by cell.
+  const shown = await page.evaluate(() => Array.from(document.querySelectorAll(".kfa-file tr"),
+    (r) => Array.from(r.cells, (c) => c.innerText.trim()).filter((c) => c)));
+  const text = result.table.split("\n").slice(0, shown.length).map((l) => l.trim().split(/ {2,}/));
+  assert.deepEqual(shown, text);
+  const gm = await page.evaluate(() => kfAuswertungTest.geigerMarsden());
+  assert.equal(gm.csv, tool("geiger-marsden", THREE_LINES, "--csv"));
+});
+
+test("the beam: the tool's counts for the same seed", async () => {
+  const expected = tool("strahl", "--csv", "--teilchen", "elektron", "--kern", "Platin", "--vx", "35",
+    "--anzahl", "1500", "--radius", "150", "--saat", "4711");
+  await page.goto(url + "strahl.html");
+  await waitFor(() => page.evaluate(() => !!window.KfStrahl && KfStrahl.state().ready), "the beam page");
+  await page.select("#particle", await page.$eval("#particle", (s) =>
+    Array.from(s.options).find((o) => o.text === "Elektron").value));
+  await page.select("#nucleus", await page.$eval("#nucleus", (s) =>
+    Array.from(s.options).find((o) => o.text === "Platin").value));
+  for (const [id, value] of [["vx", "35"], ["count", "1500"], ["radius", "150"], ["seed", "4711"]]) {
+    await page.$eval("#" + id, (e) => { e.value = ""; });
+    await page.type("#" + id, value);
+  }
+  await page.click("#start");
+  await waitFor(() => page.evaluate(() => KfStrahl.state().finished), "the end of the beam", 120000);
+  assert.equal(await page.evaluate(() => KfStrahl.csv()), expected);
+});
+
+test("a second visit without the server, from the service worker", async () => {
+  const { shots } = headlessShots(["shot first"]);
+  const own = await serve();
+  await openPage(own.url);
+  await waitFor(() => page.evaluate(() => !!navigator.serviceWorker.controller), "the service worker in control");
+  own.child.kill();
+  await new Promise((done) => own.child.once("exit", done));
+  await openPage(own.url);
+  assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), "the page from the service worker");
+  await assertScreen(shots.first, "the first screen without the network");
 });
 
 test("no error on the console, no request to another origin", () => {
