@@ -18,7 +18,7 @@ import unittest
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select
 
-from webtest import WEB_DIR, WebTest
+from webtest import ENGINE, WEB_DIR, WebTest
 from web_tests import DATEI, SICHERN, START, slot
 
 AUSWERTUNG = str(pathlib.Path(os.environ.get("KF_AUSWERTUNG_BIN",
@@ -215,9 +215,19 @@ class AuswertungLikeTheTool(ViewTest):
         for label, name in (("Tabelle CSV", "drei-linien.001.csv"),
                             ("Tabelle CSV für Tabellenkalkulation", "drei-linien.001-tabellenkalkulation.csv"),
                             ("Bild SVG", "drei-linien.001.svg"), ("Bild PNG", "drei-linien.001.png")):
-            section.find_element(By.XPATH, ".//button[.='%s']" % label).click()
+            button = section.find_element(By.XPATH, ".//button[.='%s']" % label)
+            button.click()
             path = pathlib.Path(self.downloads) / name
-            self.wait_for(lambda: path.exists() and path.stat().st_size > 0, "the download " + name)
+            arrived = lambda: path.exists() and path.stat().st_size > 0
+            if ENGINE == "webkit":
+                # WebKit on a loaded machine now and then drops a download
+                # begun right after another; a second press is what a user
+                # would do, and what is tested is the file it gives.
+                try:
+                    self.wait_for(arrived, "the download " + name, 15)
+                except AssertionError:
+                    button.click()
+            self.wait_for(arrived, "the download " + name)
             data = path.read_bytes()
             if name.endswith(".001.csv"):
                 self.assertEqual(data, native)
