@@ -8,6 +8,7 @@ export function download(name, bytes, type = "application/octet-stream") {
   document.body.appendChild(a);
   a.click();
   a.remove();
-  // Some browsers read the address only after the click has returned.
-  setTimeout(() => URL.revokeObjectURL(url), 10000);
+  // Some browsers read the address only after the click has returned, and
+  // a busy machine can take its time: the bytes are kept for a minute.
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
