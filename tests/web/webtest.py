@@ -239,10 +239,22 @@ class WebTest(unittest.TestCase):
             "return typeof Module === 'object' && Module.kf && Module.kf.frames > 0"), "the first picture")
 
     def set_viewport(self, width, height):
+        # The window's frame is the browser's own: size the window by what
+        # is missing inside it until the inside is as asked. A window under
+        # X (WebKit) takes its new size a moment later, on a busy machine a
+        # long one; the window's size and its inside read together always
+        # give the frame, so a late read only repeats the same request.
+        def fits():
+            outer = self.driver.get_window_size()
+            inner = self.driver.execute_script("return [innerWidth, innerHeight]")
+            if inner == [width, height]:
+                return True
+            self.driver.set_window_size(outer["width"] + width - inner[0], outer["height"] + height - inner[1])
+            time.sleep(0.2)
+            return False
+
         self.driver.set_window_size(width, height)
-        inner = self.driver.execute_script("return [innerWidth, innerHeight]")
-        self.driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
-        self.assertEqual(self.driver.execute_script("return [innerWidth, innerHeight]"), [width, height])
+        self.wait_for(fits, "a viewport of %dx%d" % (width, height))
 
     def canvas_rect(self):
         return self.driver.execute_script(
