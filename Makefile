@@ -76,7 +76,8 @@ test-sanitize: deps
 	ctest --preset sanitize -j $(JOBS)
 
 # The evaluation tool, the part that starts threads, under the thread
-# sanitizer (preset tsan: its tests, label "threads").
+# sanitizer (preset tsan: its tests, label "threads", but for the one that
+# follows 400,000 exact orbits on one thread, minutes under the sanitizer).
 test-tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
