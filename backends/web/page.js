@@ -5,6 +5,7 @@ import { KfSlotStore } from "./slot_store.js";
 import "./a11y_mirror.js";  // the mirror of the screen for screen readers
 import { languages, pageLanguage, lookUp, t, untranslated } from "./texts.js";
 import { download as offerFile } from "./download.js";
+import { translateElement } from "./translate_dom.js";
 import { askToKeep, fingerprint, neverDownloaded, zipOf } from "./keeping.js";
 
 // The module (emscripten's script) finds its settings as the global Module;
@@ -40,39 +41,16 @@ globalThis.Module = (function () {
   // The sentence for key, its %s filled with values in order.
   function tr(key, values) { return t.apply(null, [key].concat(values || [])); }
 
-  // The page's own texts in index.html, in its language: an element's
-  // sentence is its text with %s for each element inside it (a link, a
-  // list), which keep their places and are translated on their own.
-  var NAMED_BY = ["aria-label", "title"];
-  function translateElement(el) {
-    if (el.hasAttribute("lang") || el.getAttribute("translate") === "no" || el.tagName === "NOSCRIPT") return;
-    NAMED_BY.forEach(function (a) { if (el.hasAttribute(a)) el.setAttribute(a, lookUp(el.getAttribute(a))); });
-    var inner = Array.prototype.filter.call(el.childNodes, function (n) { return n.nodeType === 1; });
-    // A list's entries are the page code's to fill.
-    if (el.tagName === "SELECT") return;
-    var sentence = Array.prototype.map.call(el.childNodes, function (n) {
-      return n.nodeType === 3 ? n.data : n.nodeType === 1 ? "%s" : "";
-    }).join("").replace(/\s+/g, " ").trim();
-    if (sentence.replace(/%s/g, "").trim()) {
-      var parts = lookUp(sentence).split("%s");
-      el.textContent = "";
-      parts.forEach(function (text, k) {
-        if (k) el.appendChild(inner[k - 1]);
-        if (text) el.appendChild(document.createTextNode(text));
-      });
-    }
-    inner.forEach(translateElement);
-  }
-
+  // The page's own texts in index.html, in its language (translate_dom.js).
   function translatePage() {
     document.documentElement.lang = language;
     var up = byId("upload-slot");
     for (var i = 0; i < up.options.length; ++i) up.options[i].textContent = tr("Datei %s", [up.options[i].value]);
     if (!translated) return;
     document.title = lookUp(document.title);
-    translateElement(stage);
-    translateElement(byId("bar"));
-    translateElement(byId("textview"));
+    translateElement(stage, lookUp);
+    translateElement(byId("bar"), lookUp);
+    translateElement(byId("textview"), lookUp);
   }
   translatePage();
 
