@@ -42,6 +42,9 @@ std::string slot(int k) { return "klick \"Datei " + std::to_string(k) + "\"\n"; 
 struct Screen {
     const char* name;    // the picture is tests/golden/<name>.png
     std::string script;  // what brings the screen up, from start-up
+    // Added to the test's name where the screen has room for no more than
+    // it shows, so that a build with more rows can leave that test out.
+    const char* limit = "";
 };
 
 void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
@@ -53,7 +56,7 @@ const Screen screens[] = {
     {"default_line", start},
     {"ansicht", ansicht},
     {"faktoren", faktoren},
-    {"partikel", "klick Partikel\n"},
+    {"partikel", "klick Partikel\n", "InRoomForFourNuclei"},
     {"info", "klick Info\n"},
     {"hilfe", "klick Hilfe\n"},
     {"datei", datei},
@@ -145,7 +148,7 @@ TEST_P(GoldenScreen, MatchesItsPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen, ::testing::ValuesIn(screens),
-                         [](const auto& screen) { return std::string(screen.param.name); });
+                         [](const auto& screen) { return std::string(screen.param.name) + screen.param.limit; });
 
 // A read that fails part way through a load has no file that shows it on
 // demand, so its box is brought up in-process, on a file layer that fails

@@ -94,7 +94,7 @@ TEST_F(ParticleDialog, ElectronAndCopperAreTakenOver) {
     EXPECT_EQ(g.getPixel(425, 473), 3);
 }
 
-TEST_F(ParticleDialog, EveryNucleusButtonPicksItsEntry) {
+TEST_F(ParticleDialog, EveryNucleusButtonPicksItsEntryInRoomForFourNuclei) {
     for (int i = 1; i <= nucleusCount; ++i) {
         choose({copper + i - 1, okay});
         run();
@@ -105,7 +105,7 @@ TEST_F(ParticleDialog, EveryNucleusButtonPicksItsEntry) {
     EXPECT_EQ(app.sim.particle.charge, 2);
 }
 
-TEST_F(ParticleDialog, ChoicesChangeOnlyTheCurrentLines) {
+TEST_F(ParticleDialog, ChoicesChangeOnlyTheCurrentLinesInRoomForFourNuclei) {
     choose({alpha, electron, gold, silver});
     whileOpen([&] {
         EXPECT_TRUE(showsText(g, 258, 119, leftText, vCentreText, cp437("Ladung in e: -1")));

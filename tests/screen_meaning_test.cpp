@@ -44,7 +44,7 @@ struct ScreenMeaning : ::testing::Test {
     }
 };
 
-TEST_F(ScreenMeaning, TheDialogAsItStandsAfterAChange) {
+TEST_F(ScreenMeaning, TheDialogAsItStandsAfterAChangeInRoomForFourNuclei) {
     particleDialogWithCopper();
     ASSERT_EQ(f.tp.descriptions.size(), 2u);
     const ScreenDescription& first = f.tp.descriptions[0];
@@ -128,7 +128,7 @@ struct ScreenMeaningInEnglish : ScreenMeaning {
 };
 
 // The same meaning in the language shown, the numbers as it writes them.
-TEST_F(ScreenMeaningInEnglish, TheDialogTheStatusAndTheLine) {
+TEST_F(ScreenMeaningInEnglish, TheDialogTheStatusAndTheLineInRoomForFourNuclei) {
     particleDialogWithCopper();
     const ScreenDescription& first = f.tp.descriptions.at(0);
     EXPECT_EQ(utf8FromCp437(first.dialogTitle), "Particle");

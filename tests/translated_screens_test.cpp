@@ -127,7 +127,7 @@ TEST_P(TranslatedScreens, ParameterDialogForBothParticlesAndViews) {
     EXPECT_EQ(checked, 2 * particleCount);
 }
 
-TEST_P(TranslatedScreens, ParticleDialogWithEveryChoice) {
+TEST_P(TranslatedScreens, ParticleDialogWithEveryChoiceInRoomForFourNuclei) {
     f.clickedMenu(4);
     const Dialog dialog = test::dialogOf(layout::particle);
     checkWhenWaiting("particles as opened", dialog);

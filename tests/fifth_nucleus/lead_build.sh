@@ -47,7 +47,7 @@ cmake --build "$work/build" -j "$jobs" >"$work/build.log"
 
 # The particle dialog's German screen has a row of four nucleus buttons
 # with its last lines below them; a fifth lands on those lines. The tests
-# of that screen cannot pass without moving it.
-needs_room='^(ParticleDialog\.EveryNucleusButtonPicksItsEntry$|ParticleDialog\.ChoicesChangeOnlyTheCurrentLines$|ScreenMeaning\.TheDialogAsItStandsAfterAChange$|ScreenMeaningInEnglish\.TheDialogTheStatusAndTheLine$|Screens/GoldenScreen\.MatchesItsPicture/partikel |Languages/TranslatedScreens\.ParticleDialogWithEveryChoice/)'
+# of that screen say so in their names and cannot pass without moving it.
+needs_room='InRoomForFourNuclei'
 cd "$work/build"
 ctest -j "$jobs" -LE 'web|package|display|style|lead|js|extra-language' -E "$needs_room" --output-on-failure
