@@ -50,12 +50,15 @@ def build_pages(work):
               "-DCMAKE_BUILD_TYPE=Release", "-DKF_PO_DIR=%s" % (work / "po"), "-DKF_WEB_DIR=%s" % out,
               "-DKF_HOST_PSF2CPP=%s" % (native / "psf2cpp"), "-DKF_HOST_PO2CPP=%s" % (native / "po2cpp")],
              [cmake, "--build", str(build), "-j", "8", "--target", "kernflug-web-pages"]]
+    # The native compiler's flags are not emscripten's (debian/rules leaves
+    # them out too).
+    env = {k: v for k, v in os.environ.items() if k not in ("CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS")}
+    env["NODE_PATH"] = "/usr/share/nodejs"
     log = work / "web-build.log"
     started = time.monotonic()
     with open(log, "w", encoding="utf-8") as f:
         for step in steps:
-            if subprocess.run(step, stdout=f, stderr=subprocess.STDOUT,
-                              env=dict(os.environ, NODE_PATH="/usr/share/nodejs")).returncode:
+            if subprocess.run(step, stdout=f, stderr=subprocess.STDOUT, env=env).returncode:
                 tail = log.read_text(encoding="utf-8").splitlines()[-40:]
                 raise AssertionError("the web build of the copy failed:\n" + "\n".join(tail))
     print("the web build of the copy: %.0f s" % (time.monotonic() - started), file=sys.stderr)
