@@ -1,21 +1,27 @@
 #!/usr/bin/python3
-"""A language is its files, in the page too: the page's domains (po/web,
-po/ansicht, po/strahl) with one more language, xx, derived from the German
-by derive_po.py, made into the pages as the build makes them (po2cpp's
-table, make_pages.py) around the WebAssembly modules of build/web, and
-shown in headless Chromium: the bar, the evaluation view and the beam page
-speak xx with lang="xx", and the bar's chooser offers it.
+"""A language is its files, in the page too: the web edition built as the
+web preset builds it (Debian's emscripten), from the sources as they are and
+the copy of po/ that run.sh (Catalogue.ALanguageIsItsFilesAlone) made with
+one more language, xx, derived from the German by derive_po.py in every
+domain. In headless Chromium under ?lang=xx the program's screen in the
+page is, pixel for pixel, what that copy's native runner draws with
+--sprache xx, after clicks and in a dialog opened by one; the bar, the
+evaluation view and the beam page speak xx with lang="xx", and the bar's
+chooser offers it.
 
     page_tests.py WORK_DIR
 
-KF_PO2CPP is the host's po2cpp, KF_WEB_BUILD the web build's folder (the
-modules that build/web has only inside its one-file pages)."""
-import json
+WORK_DIR is run.sh's: its po/, and in build/ the native runner and the
+converters (po2cpp, psf2cpp) that the web build takes instead of making
+its own. The web build goes to WORK_DIR/web-build, the pages to
+WORK_DIR/web."""
+import ast
 import os
 import pathlib
 import shutil
 import subprocess
 import sys
+import time
 import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -23,73 +29,87 @@ ROOT = HERE.parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "web"))
 
 import webtest  # noqa: E402
-from derive_po import MARKED, derive  # noqa: E402
+from derive_po import MARKED  # noqa: E402
+from layout import centre  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 
-DOMAINS = ("web", "ansicht", "strahl")
+TOOLCHAIN = "/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake"
 
 
 def xx(german):
     return german.translate(MARKED)
 
 
-def one(folder, name):
-    found = sorted(pathlib.Path(folder).rglob(name))
-    assert found, "no %s in %s: run make web" % (name, folder)
-    return str(found[0])
+def build_pages(work):
+    """The web edition of the copy: the pages' folder."""
+    native, build, out = work / "build", work / "web-build", work / "web"
+    for folder in (build, out):
+        shutil.rmtree(folder, ignore_errors=True)
+    cmake = os.environ.get("KF_CMAKE", "cmake")
+    steps = [[cmake, "-S", str(ROOT), "-B", str(build), "-DCMAKE_TOOLCHAIN_FILE=" + TOOLCHAIN,
+              "-DCMAKE_BUILD_TYPE=Release", "-DKF_PO_DIR=%s" % (work / "po"), "-DKF_WEB_DIR=%s" % out,
+              "-DKF_HOST_PSF2CPP=%s" % (native / "psf2cpp"), "-DKF_HOST_PO2CPP=%s" % (native / "po2cpp")],
+             [cmake, "--build", str(build), "-j", "8", "--target", "kernflug-web-pages"]]
+    # The native compiler's flags are not emscripten's (debian/rules leaves
+    # them out too).
+    env = {k: v for k, v in os.environ.items() if k not in ("CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS")}
+    env["NODE_PATH"] = "/usr/share/nodejs"
+    log = work / "web-build.log"
+    started = time.monotonic()
+    with open(log, "w", encoding="utf-8") as f:
+        for step in steps:
+            if subprocess.run(step, stdout=f, stderr=subprocess.STDOUT, env=env).returncode:
+                tail = log.read_text(encoding="utf-8").splitlines()[-40:]
+                raise AssertionError("the web build of the copy failed:\n" + "\n".join(tail))
+    print("the web build of the copy: %.0f s" % (time.monotonic() - started), file=sys.stderr)
+    return out
 
 
-def make_pages(work):
-    """The pages with xx beside the languages po/ has; returns the pages'
-    folder and the table po2cpp made."""
-    shutil.rmtree(work, ignore_errors=True)
-    files = []
-    for domain in DOMAINS:
-        folder = work / "po" / domain
-        shutil.copytree(ROOT / "po" / domain, folder)
-        (folder / "xx.po").write_text(derive((folder / "en.po").read_text(encoding="utf-8"), "xx"),
-                                      encoding="utf-8")
-        files += sorted(str(p) for p in folder.glob("*.po"))
-    po2cpp = os.environ.get("KF_PO2CPP", str(ROOT / "build" / "default" / "po2cpp"))
-    for table in ("page_texts.js", "page_texts.json"):
-        subprocess.run([po2cpp, str(work / table)] + files, check=True)
-    web, out = webtest.WEB_DIR, work / "web"
-    web_build = pathlib.Path(os.environ.get("KF_WEB_BUILD", str(ROOT / "build" / "web-build")))
-    subprocess.run(["/usr/bin/python3", str(ROOT / "backends" / "web" / "make_pages.py"),
-                    "--source", str(ROOT / "backends" / "web"), "--out", str(out),
-                    "--module-js", str(web / "kernflug.js"), "--module-wasm", str(web / "kernflug.wasm"),
-                    "--single-js", one(web_build, "kernflug-single.js"), "--driver", str(ROOT / "data" / "VGA16.BGI"),
-                    "--view-module", str(web / "kernflug-auswertung.js"),
-                    "--beam-js", one(web_build, "kernflug-strahl.js"),
-                    "--notices", str(ROOT / "docs" / "barrierefreiheit.md"),
-                    "--page-texts", str(work / "page_texts.js"),
-                    "--esbuild", shutil.which("esbuild") or "esbuild"], check=True)
-    for name in ("kernflug.js", "kernflug.wasm"):
-        shutil.copyfile(web / name, out / name)
-    return out, json.loads((work / "page_texts.json").read_text(encoding="utf-8"))
+def german_keys(po):
+    """The German texts (msgid) of the xx.po files under po/ whose xx is
+    not the same text."""
+    keys = set()
+    for path in pathlib.Path(po).glob("*/xx.po"):
+        for block in path.read_text(encoding="utf-8").split("\n\n"):
+            lines = block.splitlines()
+            at = [i for i, line in enumerate(lines) if line.startswith("msgid ")]
+            if not at:
+                continue
+            parts = [lines[at[0]][len("msgid "):]]
+            for line in lines[at[0] + 1:]:
+                if not line.startswith('"'):
+                    break
+                parts.append(line)
+            german = "".join(ast.literal_eval(p) for p in parts)
+            if german and xx(german) != german:
+                keys.add(german.strip())
+    return keys
+
+
+def script(*steps):
+    return "".join(s + "\n" if isinstance(s, str) else "click %d %d\n" % s for s in steps)
 
 
 class ExtraLanguage(webtest.WebTest):
     @classmethod
     def setUpClass(cls):
-        work = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "build/default/extra-language-page").resolve()
-        webtest.WEB_DIR, cls.table = make_pages(work)
+        work = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "build/default/extra-language").resolve()
+        assert (work / "build" / "kernflug-headless").exists(), "no copy in %s: run run.sh first" % work
+        webtest.WEB_DIR = build_pages(work)
+        webtest.HEADLESS = str(work / "build" / "kernflug-headless")
+        cls.german = german_keys(work / "po")
 
     def german_left(self):
-        """Texts of the page in xx that are still a German key of the
-        catalogue, where xx has its own: a lookup that passed xx by. Parts
-        marked as another language (the legal notices stay German) are
-        theirs; the program's own words (the mirror of its screen, the text
-        view), the beam's choices of particle and nucleus and its table's
-        nuclei come from the modules of build/web, which know the languages
-        they were built with."""
+        """Texts shown in xx that are still the German of a catalogue entry
+        whose xx differs: a lookup that passed xx by. The page's, the
+        program's (the mirror of its screen, the text view) and the
+        modules' texts (the beam's particles and nuclei) alike; parts marked
+        as another language (the legal notices stay German) are theirs."""
         shown = self.driver.execute_script("""
-            var FROM_MODULES = 'script, style, #mirror-status, #mirror-buttons, #mirror-dialog, [translate="no"], ' +
-                          '#particle, #nucleus, #gm-silver, #gm-gold';
             var out = [];
             document.querySelectorAll('*').forEach(function (e) {
               var own = e.closest('[lang]');
-              if (!own || own.lang !== 'xx' || e.closest(FROM_MODULES)) return;
+              if (!own || own.lang !== 'xx' || e.closest('script, style, [translate="no"]')) return;
               e.childNodes.forEach(function (n) {
                 if (n.nodeType === 3 && n.textContent.trim()) out.push(n.textContent.trim());
               });
@@ -98,8 +118,23 @@ class ExtraLanguage(webtest.WebTest):
               });
             });
             return out;""")
-        own = self.table["xx"]
-        return sorted({s for s in shown if s in own and own[s] != s})
+        return sorted({s for s in shown if s in self.german})
+
+    def test_the_programs_screen_in_xx(self):
+        start, info, quit_ = centre("menu", "Start"), centre("menu", "Info"), centre("menu", "Beenden")
+        steps = ["shot first", start, "shot line", info, "shot info", centre("info", "Okay"), quit_, "shot quit"]
+        shots, _ = webtest.headless_shots(script(*steps), args=("--sprache", "xx"))
+        german, _ = webtest.headless_shots(script(*steps), args=("--sprache", "de"))
+        for name in ("first", "info", "quit"):
+            self.assertNotEqual(shots[name], german[name], "the runner's %s screen in xx is the German one" % name)
+        self.open_page(self.server.url + "?lang=xx")
+        for step in steps:
+            if isinstance(step, str):
+                self.assert_screen(shots[step.split()[1]], step.split()[1] + " in xx")
+            else:
+                self.click(*step)
+        self.assertIn(xx("Beenden"), self.driver.find_element(By.ID, "mirror-dialog").get_attribute("textContent"))
+        self.assertEqual(self.german_left(), [], "German left in the page with the program's quit dialog")
 
     def test_the_bar_the_view_and_the_beam_in_xx(self):
         self.open_page(self.server.url + "?lang=xx")
@@ -127,6 +162,7 @@ class ExtraLanguage(webtest.WebTest):
         self.wait_for(lambda: self.driver.execute_script("return KfStrahl.state().ready"), "the beam module")
         self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), "xx")
         self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "h1").text, xx("Strahl"))
+        self.assertEqual(self.driver.find_element(By.ID, "gm-gold").text, xx("Gold"), "the beam module's words")
         self.assertEqual(self.german_left(), [], "German left on the beam page")
 
 

@@ -1,9 +1,11 @@
 #!/bin/sh
 # A language is its files and nothing else: a build of the sources as they
 # are, with only .po files of one more language (xx, derived from the
-# German by derive_po.py) beside the others, shows it on the program's
-# screens, in the evaluation tool and in the launcher. page_tests.py (the
-# web test web.ALanguageIsItsFilesAlone) does the same for the pages.
+# German by derive_po.py) beside the others in every domain, shows it on the
+# program's screens, in the evaluation tool and in the launcher.
+# page_tests.py (the web test web.ALanguageIsItsFilesAlone) builds the web
+# edition from the same copy of po/ and compares its screens with this
+# build's runner.
 #
 #     run.sh SOURCE_DIR WORK_DIR TESTDATA_DIR
 set -eu
@@ -13,8 +15,8 @@ testdata=$3
 rm -rf "$work"
 mkdir -p "$work"
 cp -r "$src/po" "$work/po"
-for domain in kernflug auswertung start; do
-    /usr/bin/python3 "$src/tests/extra_language/derive_po.py" "$src/po/$domain/en.po" xx >"$work/po/$domain/xx.po"
+for domain in "$work"/po/*/; do
+    /usr/bin/python3 "$src/tests/extra_language/derive_po.py" "$domain/en.po" xx >"$domain/xx.po"
 done
 build=$work/build
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKF_PO_DIR="$work/po" \
