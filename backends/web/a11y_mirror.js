@@ -25,10 +25,6 @@ export const kfMirror = (function () {
   var slider = null;
   var live = { polite: byId("live-polite"), assertive: byId("live-assertive") };
 
-  // The program's language is the page's (texts.js); the page translates
-  // the elements of index.html, the mirror its own sentences.
-  function speak() {}
-
   var current = null;      // the last description
   // By title: what a dialog said when it opened last. A dialog the program
   // draws again, with the same text, right after a pick is titled by the
@@ -68,13 +64,16 @@ export const kfMirror = (function () {
     el.style.height = (100 * (rect[3] - rect[1] + 1) / SCREEN_H) + "%";
   }
 
-  // The layer lies exactly on the canvas, whatever size the page gives it.
+  // The layer lies exactly on the canvas, whatever size the page gives it
+  // (to the fraction of a pixel: a centred picture may start at half one,
+  // which offsetLeft would round).
   function follow() {
     layer.hidden = canvas.hidden;
-    layer.style.left = canvas.offsetLeft + "px";
-    layer.style.top = canvas.offsetTop + "px";
-    layer.style.width = canvas.offsetWidth + "px";
-    layer.style.height = canvas.offsetHeight + "px";
+    var box = canvas.getBoundingClientRect(), stage = byId("stage").getBoundingClientRect();
+    layer.style.left = (box.left - stage.left) + "px";
+    layer.style.top = (box.top - stage.top) + "px";
+    layer.style.width = box.width + "px";
+    layer.style.height = box.height + "px";
   }
 
   function press(id) {
@@ -417,6 +416,18 @@ export const kfMirror = (function () {
     fill(textView.log, "li", logged);
   }
 
+  // What the program says of its own (kf_announce): a line's result, or
+  // how a save or a load went. The program describes its screen when it
+  // begins to wait for a button, so a save or a load is told while the
+  // slot chooser is still the screen described; a line is started from the
+  // main screen, and told with no dialog described. Its result stays in
+  // the bar's box, seen beside the picture at any size.
+  var lastLine = byId("last-line-text");
+  function fromProgram(text, assertive) {
+    announce(text, assertive);
+    if (!assertive && current && !current.dialogOpen && lastLine.textContent !== text) lastLine.textContent = text;
+  }
+
   function say(text, assertive) {
     var region = assertive ? live.assertive : live.polite;
     var p = document.createElement("p");
@@ -437,13 +448,18 @@ export const kfMirror = (function () {
   });
 
   canvas.addEventListener("pointerdown", function () { inUse = false; });
-  if (typeof ResizeObserver === "function") new ResizeObserver(follow).observe(canvas);
+  // The picture moves inside the stage when the stage changes its size (the
+  // text view beside it shown or gone) without changing its own.
+  if (typeof ResizeObserver === "function") {
+    var watch = new ResizeObserver(follow);
+    watch.observe(canvas);
+    watch.observe(byId("stage"));
+  }
   window.addEventListener("resize", follow);
 
   return {
-    speak: speak,
     describe: describe,
-    announce: announce,
+    announce: fromProgram,
     // For the tests: what the mirror was told last.
     current: function () { return current; },
   };

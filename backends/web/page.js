@@ -95,8 +95,20 @@ globalThis.Module = (function () {
   }
 
   // ---- the picture ----
+  // The text view stands beside the picture, unasked, where the window
+  // has room for it beside the whole picture: a picture as high as the
+  // stage leaves width over. Narrow or zoomed in, the page is one column
+  // and the view is below the picture (a11y.css).
+  function textViewFits() {
+    if (getComputedStyle(document.body).flexDirection !== "row") return false;
+    var view = parseFloat(getComputedStyle(byId("textview")).width);
+    var over = document.body.clientWidth - byId("bar").offsetWidth - Math.floor(stage.clientHeight * SCREEN_W / SCREEN_H);
+    return view > 0 && over >= view;
+  }
+
   // The largest 4:3 rectangle that fits the stage, in whole CSS pixels.
   function layout() {
+    document.body.classList.toggle("textview-room", textViewFits());
     var w = stage.clientWidth, h = stage.clientHeight;
     if (w <= 0 || h <= 0) return;
     var cw, ch;
