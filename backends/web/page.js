@@ -72,6 +72,21 @@ globalThis.Module = (function () {
   }
   offerLanguages();
 
+  // The teachers' guide in the page's language, else the German one, and
+  // then the link says so (make_pages.py lists the guides there are).
+  function linkGuide() {
+    const link = byId("guide-link");
+    if (!link) return;
+    const guides = JSON.parse(link.dataset.guides || "{}");
+    if (guides[language]) {
+      link.href = guides[language];
+      link.hreflang = language;
+    } else if (translated) {
+      link.textContent = tr("%s (auf Deutsch)", [link.textContent]);
+    }
+  }
+  linkGuide();
+
   // A language asked for (in the address or by the browser) that the page
   // has no texts for: German, and the page says so, once for that language.
   var LANGUAGE_MISSING = "kernflug-sprache-fehlt";
