@@ -543,8 +543,7 @@ class StartFailures(WebTest):
 
     def test_a_module_that_does_not_start(self):
         broken = pathlib.Path(tempfile.mkdtemp(prefix="kf-web-broken-"))
-        for f in WEB_DIR.iterdir():
-            shutil.copyfile(f, broken / f.name)
+        shutil.copytree(WEB_DIR, broken, dirs_exist_ok=True)
         (broken / "kernflug.wasm").write_bytes(b"not a module")
         self.server.stop()
         self.server = Server(broken)
