@@ -110,6 +110,17 @@ def plain(inline):
     return "".join(c.content for c in inline.children or [] if c.type in ("text", "code_inline"))
 
 
+def back_links(template, language, table):
+    """The template's ways back in the guide's language; German, and marked
+    so, where the page has no texts for it."""
+    def back(match):
+        key = match.group(2)
+        if language == "de" or key in table:
+            return "%s>%s</a>" % (match.group(1), html.escape(table.get(key, key), quote=False))
+        return '%s lang="de">%s</a>' % (match.group(1), key)
+    return BACK_LINK.sub(back, template)
+
+
 def make_guide_pages(docs, out, template, texts, csp):
     """Writes a page for each guide into out, and the files they link;
     returns {language: page name} and the names of everything written."""
@@ -119,17 +130,7 @@ def make_guide_pages(docs, out, template, texts, csp):
     for language, path in guides.items():
         guide = Guide(path, docs, pages)
         title, body = guide.render()
-        table = texts.get(language, {})
-
-        # The way back in the guide's language; German where the page has
-        # no texts for it.
-        def back(match):
-            key = match.group(2)
-            if language == "de" or key in table:
-                return "%s>%s</a>" % (match.group(1), html.escape(table.get(key, key), quote=False))
-            return '%s lang="de">%s</a>' % (match.group(1), key)
-
-        page = BACK_LINK.sub(back, template)
+        page = back_links(template, language, texts.get(language, {}))
         for key, value in (("LANG", language), ("CSP", csp), ("TITLE", html.escape(title, quote=False)),
                            ("GUIDE", body)):
             page = page.replace("@" + key + "@", value)
