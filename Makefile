@@ -4,8 +4,9 @@ SHELL := /bin/bash
 # What building and starting the window needs, and no more (`make run`).
 RUN_PACKAGES := cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux
 # The web edition besides (`make web`): Debian's emscripten, and esbuild,
-# which bundles the pages' ES modules when make_pages.py makes the pages.
-WEB_PACKAGES := emscripten esbuild python3
+# which bundles the pages' ES modules when make_pages.py makes the pages,
+# and markdown-it, which makes the teachers' guides into pages.
+WEB_PACKAGES := emscripten esbuild python3 python3-markdown-it
 # Everything else the tests, the package, the evaluation tool and the
 # benchmarks need (`make test`): the test and benchmark libraries, PLplot,
 # Xvfb and its helpers for the window tests, the package tools, the browsers

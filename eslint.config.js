@@ -27,6 +27,9 @@ export default [
       // is often nothing to handle.
       "no-empty": ["error", { allowEmptyCatch: true }],
       "no-unused-vars": ["error", { argsIgnorePattern: "^_", caughtErrors: "none" }],
+      // Block-scoped names only, constant where never assigned again.
+      "no-var": "error",
+      "prefer-const": "error",
     },
   },
   {

@@ -8,56 +8,52 @@ import { t } from "./texts.js";
 import { changes, choiceStates, dialogSpeech, dialogText, labelled, ownTexts, rowOfField } from "./screen_reading.js";
 
 export const kfMirror = (function () {
-  var SCREEN_W = 640, SCREEN_H = 480;
-  var EVENT_MOVE = 1, EVENT_BUTTON = 2;
-  var LEFT = 0, RIGHT = 1, DOWN = 4;
-  var KEY_CODES = { Enter: 13, Escape: 27, Backspace: 8 };
+  const SCREEN_W = 640, SCREEN_H = 480;
+  const EVENT_MOVE = 1, EVENT_BUTTON = 2;
+  const LEFT = 0, RIGHT = 1, DOWN = 4;
+  const KEY_CODES = { Enter: 13, Escape: 27, Backspace: 8 };
 
-  var byId = function (id) { return document.getElementById(id); };
-  var canvas = byId("screen");
-  var layer = byId("mirror");
-  var statusList = byId("mirror-status");
-  var dialogBox = byId("mirror-dialog");
-  var dialogTitle = byId("mirror-dialog-title");
-  var dialogTexts = byId("mirror-dialog-texts");
-  var menu = byId("mirror-buttons");
-  var field = null;
-  var slider = null;
-  var live = { polite: byId("live-polite"), assertive: byId("live-assertive") };
+  const byId = function (id) { return document.getElementById(id); };
+  const canvas = byId("screen");
+  const layer = byId("mirror");
+  const statusList = byId("mirror-status");
+  const dialogBox = byId("mirror-dialog");
+  const dialogTitle = byId("mirror-dialog-title");
+  const dialogTexts = byId("mirror-dialog-texts");
+  const menu = byId("mirror-buttons");
+  let field = null;
+  let slider = null;
+  const live = { polite: byId("live-polite"), assertive: byId("live-assertive") };
 
-  // The program's language is the page's (texts.js); the page translates
-  // the elements of index.html, the mirror its own sentences.
-  function speak() {}
-
-  var current = null;      // the last description
+  let current = null;      // the last description
   // By title: what a dialog said when it opened last. A dialog the program
   // draws again, with the same text, right after a pick is titled by the
   // button last pressed ("p (Maus)"), but it is the one that was open
   // ("Faktoren"): shownDialog keeps that one's title and text.
-  var saidLast = {};
-  var shownDialog = null;  // {title, text} of the dialog open last
+  const saidLast = {};
+  let shownDialog = null;  // {title, text} of the dialog open last
 
   function titleOf(d) {
     return shownDialog && shownDialog.text === dialogText(d) ? shownDialog.title : d.dialogTitle;
   }
-  var previousDialog = null;  // the last description with a dialog's buttons
-  var logged = [];          // what the text view's log shows, newest first
-  var LOG_LINES = 60;       // more than a file's lines
-  var lingering = [];       // controls that went while they had the focus, kept until it moves
-  var entryBefore = null;  // the description before the entry fieldLast ended, until it is judged
-  var fieldLast = null;    // the entry the field's Enter or Escape ended: {key, text, label}
+  let previousDialog = null;  // the last description with a dialog's buttons
+  let logged = [];          // what the text view's log shows, newest first
+  const LOG_LINES = 60;     // more than a file's lines
+  let lingering = [];       // controls that went while they had the focus, kept until it moves
+  let entryBefore = null;  // the description before the entry fieldLast ended, until it is judged
+  let fieldLast = null;    // the entry the field's Enter or Escape ended: {key, text, label}
   // The same as visible text beside the picture, for low vision (index.html's #textview).
-  var textView = {
+  const textView = {
     status: byId("textview-status"), dialog: byId("textview-dialog"), title: byId("textview-dialog-title"),
     text: byId("textview-dialog-text"), buttons: byId("textview-dialog-buttons"), log: byId("textview-log"),
   };
-  var buttons = {};        // key "id label" -> element
-  var pressed = null;      // the button pressed last, to come back to
-  var menuPressed = null;  // the one pressed last outside a dialog
-  var busy = false;        // a press is on its way to the program
+  let buttons = {};        // key "id label" -> element
+  let pressed = null;      // the button pressed last, to come back to
+  let menuPressed = null;  // the one pressed last outside a dialog
+  let busy = false;        // a press is on its way to the program
   // Whether the mirror is what is being used: the focus follows the
   // program only then, never away from a mouse, a finger or the bar.
-  var inUse = false;
+  let inUse = false;
 
   function input() { return Module.kfInput; }
 
@@ -68,18 +64,21 @@ export const kfMirror = (function () {
     el.style.height = (100 * (rect[3] - rect[1] + 1) / SCREEN_H) + "%";
   }
 
-  // The layer lies exactly on the canvas, whatever size the page gives it.
+  // The layer lies exactly on the canvas, whatever size the page gives it
+  // (to the fraction of a pixel: a centred picture may start at half one,
+  // which offsetLeft would round).
   function follow() {
     layer.hidden = canvas.hidden;
-    layer.style.left = canvas.offsetLeft + "px";
-    layer.style.top = canvas.offsetTop + "px";
-    layer.style.width = canvas.offsetWidth + "px";
-    layer.style.height = canvas.offsetHeight + "px";
+    const box = canvas.getBoundingClientRect(), stage = byId("stage").getBoundingClientRect();
+    layer.style.left = (box.left - stage.left) + "px";
+    layer.style.top = (box.top - stage.top) + "px";
+    layer.style.width = box.width + "px";
+    layer.style.height = box.height + "px";
   }
 
   function press(id) {
     if (busy || !current) return;
-    var b = current.buttons.filter(function (x) { return x.id === id; })[0];
+    const b = current.buttons.filter(function (x) { return x.id === id; })[0];
     if (!b) return;
     busy = true;
     inUse = true;
@@ -100,19 +99,19 @@ export const kfMirror = (function () {
   }
 
   function buttonFor(b) {
-    var key = b.id + " " + b.label;
-    var el = buttons[key];
+    const key = b.id + " " + b.label;
+    let el = buttons[key];
     if (!el) {
       el = document.createElement("button");
       el.type = "button";
       el.className = "mirror-button";
-      var name = document.createElement("span");
+      const name = document.createElement("span");
       name.className = "visually-hidden";
       name.textContent = b.label;
       el.appendChild(name);
       // What the dialog writes beside the button describes it; hidden
       // inside it, so that it is not part of its name.
-      var note = document.createElement("span");
+      const note = document.createElement("span");
       note.id = "mirror-note-" + b.id;
       note.className = "visually-hidden";
       note.setAttribute("aria-hidden", "true");
@@ -120,7 +119,7 @@ export const kfMirror = (function () {
       el.addEventListener("click", function () { press(b.id); });
       el.dataset.id = b.id;
     }
-    var noteSpan = el.lastChild;
+    const noteSpan = el.lastChild;
     noteSpan.textContent = b.note;
     if (b.note) el.setAttribute("aria-describedby", noteSpan.id);
     else el.removeAttribute("aria-describedby");
@@ -132,20 +131,20 @@ export const kfMirror = (function () {
   // so that the focus on it is kept. Those no longer on the screen are
   // handed back, to be taken away once the focus has left them.
   function showButtons(d) {
-    var next = {};
-    var parent = d.dialogOpen ? dialogBox : menu;
-    var order = inReadingOrder(d.buttons);
-    var chosen = choiceStates(d);
-    var anchor = d.dialogOpen ? dialogTexts.nextSibling : parent.firstChild;
+    const next = {};
+    const parent = d.dialogOpen ? dialogBox : menu;
+    const order = inReadingOrder(d.buttons);
+    const chosen = choiceStates(d);
+    let anchor = d.dialogOpen ? dialogTexts.nextSibling : parent.firstChild;
     order.forEach(function (b) {
-      var el = buttonFor(b);
+      const el = buttonFor(b);
       next[b.id + " " + b.label] = el;
       if (b.id in chosen) el.setAttribute("aria-pressed", String(chosen[b.id]));
       else el.removeAttribute("aria-pressed");
       if (el !== anchor) parent.insertBefore(el, anchor);
       anchor = el.nextSibling;
     });
-    var leaving = Object.keys(buttons).filter(function (k) { return !next[k]; }).map(function (k) { return buttons[k]; });
+    const leaving = Object.keys(buttons).filter(function (k) { return !next[k]; }).map(function (k) { return buttons[k]; });
     buttons = next;
     return { order: order, leaving: leaving };
   }
@@ -155,7 +154,7 @@ export const kfMirror = (function () {
   function fill(parent, tag, texts) {
     while (parent.children.length > texts.length) parent.lastChild.remove();
     texts.forEach(function (text, i) {
-      var el = parent.children[i];
+      let el = parent.children[i];
       if (!el) { el = document.createElement(tag); parent.appendChild(el); }
       if (el.textContent !== text) el.textContent = text;
     });
@@ -173,23 +172,23 @@ export const kfMirror = (function () {
   // The dialog's own texts; a button's description is read with the button.
   function showDialog(d) {
     if (d.dialogOpen) dialogBox.hidden = false;
-    var title = d.dialogOpen ? titleOf(d) : "";
+    const title = d.dialogOpen ? titleOf(d) : "";
     if (dialogTitle.textContent !== title) dialogTitle.textContent = title;
     fill(dialogTexts, "p", ownTexts(d).map(labelled));
     textView.dialog.hidden = !d.dialogOpen;
     if (textView.title.textContent !== title) textView.title.textContent = title;
-    var text = d.dialogOpen ? dialogText(d) : "";
+    const text = d.dialogOpen ? dialogText(d) : "";
     if (textView.text.textContent !== text) textView.text.textContent = text;
-    var chosen = choiceStates(d);
+    const chosen = choiceStates(d);
     fill(textView.buttons, "li", d.dialogOpen ? inReadingOrder(d.buttons).map(function (b) {
-      var name = chosen[b.id] ? t("%s (gewählt)", b.label) : b.label;
+      const name = chosen[b.id] ? t("%s (gewählt)", b.label) : b.label;
       return b.note ? name + " \u2013 " + labelled(b.note) : name;
     }) : []);
   }
 
   function showField(d) {
     if (!d.field.open) {
-      var gone = field;
+      const gone = field;
       field = null;
       return gone;
     }
@@ -216,9 +215,9 @@ export const kfMirror = (function () {
   // A value picked with the pointer: the slider moves it, Enter is the
   // left button that takes the value, Escape the right one that keeps the old.
   function showPick(d) {
-    var pick = d.pick;
+    const pick = d.pick;
     if (!pick.open) {
-      var gone = slider;
+      const gone = slider;
       slider = null;
       return gone;
     }
@@ -229,13 +228,13 @@ export const kfMirror = (function () {
       slider.className = "mirror-field";
       slider.step = "1";
       slider.addEventListener("input", function () {
-        var p = current.pick;
+        const p = current.pick;
         input().push([EVENT_MOVE, p.origin + Number(slider.value), p.row[1], 0]);
       });
       slider.addEventListener("keydown", function (ev) {
         if (ev.key !== "Enter" && ev.key !== "Escape") return;
         ev.preventDefault();
-        var p = current.pick;
+        const p = current.pick;
         click(p.origin + Number(slider.value), p.row[1], ev.key === "Enter" ? LEFT : RIGHT);
       });
       layer.appendChild(slider);
@@ -253,9 +252,9 @@ export const kfMirror = (function () {
   // takes, and the field shows what the program has.
   function fieldKey(ev) {
     if (ev.ctrlKey || ev.metaKey || ev.altKey) return;
-    var code = KEY_CODES[ev.key];
+    let code = KEY_CODES[ev.key];
     if (code === undefined) {
-      var chars = Array.from(ev.key);
+      const chars = Array.from(ev.key);
       if (chars.length !== 1) return;
       code = chars[0].codePointAt(0);
     }
@@ -277,14 +276,14 @@ export const kfMirror = (function () {
   // What the dialog says is allowed for the field: the note of the button
   // that opened it ("Ekin" for "E in MeV").
   function rangeOf(fieldLabel) {
-    var word = fieldLabel.split(" ")[0];
-    var all = (previousDialog || { buttons: [] }).buttons.slice().sort(function (a, b) { return a.id - b.id; });
-    var b = all.filter(function (x) { return x.note && x.label.split(" ")[0].startsWith(word); })[0];
+    const word = fieldLabel.split(" ")[0];
+    const all = (previousDialog || { buttons: [] }).buttons.slice().sort(function (a, b) { return a.id - b.id; });
+    const b = all.filter(function (x) { return x.note && x.label.split(" ")[0].startsWith(word); })[0];
     return b ? b.note : "";
   }
 
   function focusInMirror() {
-    var a = document.activeElement;
+    const a = document.activeElement;
     return layer.contains(a) || (inUse && (!a || a === document.body));
   }
 
@@ -297,13 +296,13 @@ export const kfMirror = (function () {
   function feedback(previous, d) {
     if (fieldLast && !d.field.open && !entryBefore) entryBefore = previous;
     if (d.field.open || (entryBefore && !d.buttons.length)) return;
-    var before = entryBefore || previous, entry = fieldLast;
+    const before = entryBefore || previous, entry = fieldLast;
     entryBefore = fieldLast = null;
-    var changed = changes(before, d);
-    var typed = entry && entry.key === "Enter" ? entry.text.trim() : "";
+    const changed = changes(before, d);
+    const typed = entry && entry.key === "Enter" ? entry.text.trim() : "";
     if (typed && !changed.length) {
-      var row = rowOfField(d.status, entry.label);
-      var same = row && Number(typed.replace(",", ".")) === Number(row[1].split(" ")[0].replace(",", "."));
+      const row = rowOfField(d.status, entry.label);
+      const same = row && Number(typed.replace(",", ".")) === Number(row[1].split(" ")[0].replace(",", "."));
       if (!same) {
         announce(row ? t("%s nicht übernommen, erlaubt ist %s. Es bleibt %s.", typed, entry.range, row[1])
                      : t("%s nicht übernommen, erlaubt ist %s.", typed, entry.range), true);
@@ -316,7 +315,7 @@ export const kfMirror = (function () {
   // The control that had the focus stays a moment after the focus left
   // it: a screen reader that finds the control it was on already gone
   // takes the new focus silently (Orca: "Notify: False").
-  var RETIRED_MS = 1000;
+  const RETIRED_MS = 1000;
   function retire(el) {
     el.tabIndex = -1;
     el.removeAttribute("aria-describedby");
@@ -326,9 +325,9 @@ export const kfMirror = (function () {
   }
 
   function describe(d) {
-    var hadFocus = focusInMirror();
-    var focusedBefore = layer.contains(document.activeElement) ? document.activeElement : null;
-    var previous = current;
+    const hadFocus = focusInMirror();
+    const focusedBefore = layer.contains(document.activeElement) ? document.activeElement : null;
+    const previous = current;
     if (d.buttons.length && d.dialogOpen) previousDialog = d;
     current = d;
     busy = false;
@@ -336,15 +335,15 @@ export const kfMirror = (function () {
     showStatus(d);
     showDialog(d);
     if (d.dialogOpen) shownDialog = { title: titleOf(d), text: dialogText(d) };
-    var shown = showButtons(d);
-    var order = shown.order;
-    var leaving = shown.leaving.concat([showField(d), showPick(d)].filter(Boolean), lingering);
+    const shown = showButtons(d);
+    const order = shown.order;
+    const leaving = shown.leaving.concat([showField(d), showPick(d)].filter(Boolean), lingering);
     lingering = [];
-    var opened = d.dialogOpen && (!previous || previous.dialogNumber !== d.dialogNumber);
+    const opened = d.dialogOpen && (!previous || previous.dialogNumber !== d.dialogNumber);
     try {
       if (opened) {
         // A dialog that comes back as it was is named, not read again.
-        var title = titleOf(d), speech = dialogSpeech(d, title);
+        const title = titleOf(d), speech = dialogSpeech(d, title);
         say(saidLast[title] === speech ? title : speech, false);
         saidLast[title] = speech;
       } else if (previous && previous.dialogOpen) {
@@ -396,12 +395,12 @@ export const kfMirror = (function () {
   // comes back); back from the last one to the menu button that opened it;
   // else where it was.
   function targetOf(d, previous, order, opened) {
-    var find = function (was) {
+    const find = function (was) {
       return was && order.filter(function (b) { return b.id === was.id && b.label === was.label; })[0];
     };
-    var target = null;
+    let target = null;
     if (opened) {
-      var question = order.length === 2 && d.cancelButton ? order.filter(function (b) { return b.id === d.cancelButton; })[0] : null;
+      const question = order.length === 2 && d.cancelButton ? order.filter(function (b) { return b.id === d.cancelButton; })[0] : null;
       target = find(pressed) || question || order[0];
     }
     if (!target && !d.dialogOpen && previous && previous.dialogOpen) target = find(menuPressed);
@@ -417,9 +416,21 @@ export const kfMirror = (function () {
     fill(textView.log, "li", logged);
   }
 
+  // What the program says of its own (kf_announce): a line's result, or
+  // how a save or a load went. The program describes its screen when it
+  // begins to wait for a button, so a save or a load is told while the
+  // slot chooser is still the screen described; a line is started from the
+  // main screen, and told with no dialog described. Its result stays in
+  // the bar's box, seen beside the picture at any size.
+  const lastLine = byId("last-line-text");
+  function fromProgram(text, assertive) {
+    announce(text, assertive);
+    if (!assertive && current && !current.dialogOpen && lastLine.textContent !== text) lastLine.textContent = text;
+  }
+
   function say(text, assertive) {
-    var region = assertive ? live.assertive : live.polite;
-    var p = document.createElement("p");
+    const region = assertive ? live.assertive : live.polite;
+    const p = document.createElement("p");
     p.textContent = text;
     region.appendChild(p);
     while (region.childNodes.length > 3) region.removeChild(region.firstChild);
@@ -430,20 +441,25 @@ export const kfMirror = (function () {
     // program has already gone back to its dialog.
     if (ev.key !== "Escape" || ev.defaultPrevented || !current || current.field.open || current.pick.open ||
         !current.cancelButton) return;
-    var target = ev.target;
+    const target = ev.target;
     if (target && target !== document.body && !layer.contains(target)) return;
     ev.preventDefault();
     press(current.cancelButton);
   });
 
   canvas.addEventListener("pointerdown", function () { inUse = false; });
-  if (typeof ResizeObserver === "function") new ResizeObserver(follow).observe(canvas);
+  // The picture moves inside the stage when the stage changes its size (the
+  // text view beside it shown or gone) without changing its own.
+  if (typeof ResizeObserver === "function") {
+    const watch = new ResizeObserver(follow);
+    watch.observe(canvas);
+    watch.observe(byId("stage"));
+  }
   window.addEventListener("resize", follow);
 
   return {
-    speak: speak,
     describe: describe,
-    announce: announce,
+    announce: fromProgram,
     // For the tests: what the mirror was told last.
     current: function () { return current; },
   };

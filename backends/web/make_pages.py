@@ -5,11 +5,14 @@ import argparse
 import base64
 import hashlib
 import html
+import json
 import pathlib
 import re
 import shutil
 import subprocess
 import tempfile
+
+from guide_pages import make_guide_pages
 
 PAGE_FILES = ["kernflug.css", "a11y.css", "icon.svg", "manifest.webmanifest",
               "icon-180.png", "icon-192.png", "icon-512.png"]  # drawn by tools/make_icon.cpp
@@ -22,6 +25,10 @@ SCRIPTS = ["page.js"]  # with the modules it imports
 VIEW_FILES = ["auswertung.css"]
 VIEW_SCRIPT = "auswertung.js"
 VIEW_MODULE = "kernflug-auswertung.js"
+# The teachers' guides: pages of their own beside index.html, with their
+# pictures and PDFs; kernflug.html has no folder beside it for them.
+GUIDE_FILES = ["guide.css"]
+GUIDE_LINK = re.compile(r'<p id="guide">.*?</p>\n', re.S)
 
 
 def csp_hash(text):
@@ -119,6 +126,12 @@ class Scripts:
         shutil.rmtree(self.stage, ignore_errors=True)
 
 
+def page_texts(path):
+    """The tables of page_texts.js by language, as its module exports them."""
+    text = pathlib.Path(path).read_text(encoding="utf-8")
+    return json.loads(text.split("export const TEXTS = ", 1)[1].strip().rstrip(";"))
+
+
 def fill(template, values):
     for key, value in values.items():
         template = template.replace("@" + key + "@", value)
@@ -139,6 +152,7 @@ def main():
     ap.add_argument("--page-texts", required=True,
                     help="page_texts.js, the pages' translations as po2cpp made them")
     ap.add_argument("--esbuild", default="esbuild", help="the bundler")
+    ap.add_argument("--guides", help="the folder of the teachers' guides (docs/); without it, no guide")
     args = ap.parse_args()
     src, out = pathlib.Path(args.source), pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
@@ -148,6 +162,17 @@ def main():
 
     for name in PAGE_FILES + VIEW_FILES:
         shutil.copyfile(src / name, out / name)
+    guides, guide_files = {}, []
+    if args.guides:
+        guides, guide_files = make_guide_pages(
+            args.guides, out, (src / "guide.html").read_text(encoding="utf-8"), page_texts(args.page_texts),
+            "default-src 'none'; img-src 'self'; style-src 'self'; base-uri 'none'; form-action 'none'")
+    if "de" in guides:
+        for name in GUIDE_FILES:
+            shutil.copyfile(src / name, out / name)
+        guide_files += GUIDE_FILES
+    else:
+        template = GUIDE_LINK.sub("", template)
     shutil.copyfile(args.driver, out / "VGA16.BGI")
     js = Scripts(src, args.page_texts, args.esbuild)
     for name in SCRIPTS + [VIEW_SCRIPT]:
@@ -177,6 +202,8 @@ def main():
                              (n, v, ' data-module="kernflug.js' + v + '"' if n == "page.js" else "") for n in SCRIPTS),
         "AUSWERTUNG_HREF": "auswertung.html",
         "VIEW": "",
+        "GUIDE_HREF": guides.get("de", ""),
+        "GUIDES": html.escape(json.dumps(guides, sort_keys=True)),
     })
     (out / "index.html").write_text(page, encoding="utf-8")
 
@@ -202,7 +229,7 @@ def main():
     view_module = inline(pathlib.Path(args.view_module).read_text(encoding="utf-8"), "script")
     icon = base64.b64encode((src / "icon.svg").read_bytes()).decode()
     scripts = page_js + [module_js, view_module, view_js]
-    single = fill(template, {
+    single = fill(GUIDE_LINK.sub("", template), {
         "CSP": "default-src 'none'; script-src " + " ".join(csp_hash(s) for s in scripts) +
                " 'wasm-unsafe-eval'; style-src " + csp_hash(style) + " " + csp_hash(view_style) +
                "; img-src data: blob:; connect-src data:; base-uri 'none'; form-action 'none'",
@@ -219,7 +246,7 @@ def main():
     js.close()
 
     cached = ["index.html", "kernflug.js", "kernflug.wasm", "VGA16.BGI", "auswertung.html", VIEW_MODULE,
-              "strahl.html"] + SCRIPTS + [VIEW_SCRIPT] + PAGE_FILES + VIEW_FILES
+              "strahl.html"] + SCRIPTS + [VIEW_SCRIPT] + PAGE_FILES + VIEW_FILES + guide_files
     digest = hashlib.sha256()
     for name in cached:
         digest.update((out / name).read_bytes() if name not in ("kernflug.js", "kernflug.wasm")

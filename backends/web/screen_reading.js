@@ -27,10 +27,10 @@ export function joinedLines(lines) {
 // read with the button, not again as text.
 export function ownTexts(d) {
   if (!d.dialogOpen) return [];
-  var notes = [];
+  let notes = [];
   d.buttons.forEach(function (b) { if (b.note) notes = notes.concat(b.note.split(", ")); });
   return d.dialogTexts.filter(function (text) {
-    var k = notes.indexOf(text);
+    const k = notes.indexOf(text);
     if (k < 0) return true;
     notes.splice(k, 1);
     return false;
@@ -42,26 +42,26 @@ export function ownTexts(d) {
 export function dialogText(d) { return joinedLines(ownTexts(d)); }
 
 export function dialogSpeech(d, title) {
-  var text = dialogText(d);
+  const text = dialogText(d);
   title = title === undefined ? d.dialogTitle : title;
   return text ? title + ": " + text : title;
 }
 
 function touches(a, b) {
-  var sameColumn = a.rect[0] === b.rect[0] && a.rect[2] === b.rect[2];
-  var sameRow = a.rect[1] === b.rect[1] && a.rect[3] === b.rect[3];
-  var gapY = Math.max(a.rect[1], b.rect[1]) - Math.min(a.rect[3], b.rect[3]);
-  var gapX = Math.max(a.rect[0], b.rect[0]) - Math.min(a.rect[2], b.rect[2]);
+  const sameColumn = a.rect[0] === b.rect[0] && a.rect[2] === b.rect[2];
+  const sameRow = a.rect[1] === b.rect[1] && a.rect[3] === b.rect[3];
+  const gapY = Math.max(a.rect[1], b.rect[1]) - Math.min(a.rect[3], b.rect[3]);
+  const gapX = Math.max(a.rect[0], b.rect[0]) - Math.min(a.rect[2], b.rect[2]);
   return (sameColumn && gapY <= 8) || (sameRow && gapX <= 8);
 }
 
 // Buttons side by side or stacked close together, as a dialog draws the
 // ones to choose from.
 function groupsOf(list) {
-  var groups = [];
+  const groups = [];
   list.forEach(function (b) {
-    var joined = groups.filter(function (g) { return g.some(function (o) { return touches(o, b); }); });
-    var merged = [b];
+    const joined = groups.filter(function (g) { return g.some(function (o) { return touches(o, b); }); });
+    let merged = [b];
     joined.forEach(function (g) { merged = merged.concat(g); groups.splice(groups.indexOf(g), 1); });
     groups.push(merged);
   });
@@ -73,7 +73,7 @@ function plain(text) { return text.replace(/\.$/, "").trim().toLowerCase(); }
 // Whether the button names the value: "Gold" for "Gold", the shortened
 // "α-Teil." for "α-Teilchen", "von oben" for "oben".
 function names(label, value) {
-  var l = plain(label), v = plain(value);
+  const l = plain(label), v = plain(value);
   return l === v || (l.length >= 3 && v.startsWith(l)) || l.endsWith(" " + v);
 }
 
@@ -82,18 +82,18 @@ function names(label, value) {
 // "label: value" lines count (the later over the earlier, "jetzt" over
 // "vorher"), then the status panel's first rows (particle, nucleus, view).
 export function choiceStates(d) {
-  var states = {};
+  const states = {};
   if (!d.dialogOpen) return states;
-  var values = d.status.slice(0, 3).map(function (row) { return row[1]; });
+  const values = d.status.slice(0, 3).map(function (row) { return row[1]; });
   ownTexts(d).forEach(function (text) {
-    var m = /: (.+)$/.exec(labelled(text));
+    const m = /: (.+)$/.exec(labelled(text));
     if (m) values.push(m[1]);
   });
   groupsOf(d.buttons).forEach(function (group) {
     if (group.length < 2) return;
-    var chosen = null;
+    let chosen = null;
     values.forEach(function (v) {
-      var hit = group.filter(function (b) { return names(b.label, v); })[0];
+      const hit = group.filter(function (b) { return names(b.label, v); })[0];
       if (hit) chosen = hit;
     });
     if (chosen) group.forEach(function (b) { states[b.id] = b === chosen; });
@@ -105,13 +105,13 @@ export function choiceStates(d) {
 // their new values, and the dialog's new lines when it stayed open.
 export function changes(before, after) {
   if (!before) return [];
-  var out = [];
+  const out = [];
   after.status.forEach(function (row, i) {
-    var was = before.status[i];
+    const was = before.status[i];
     if (was && was[0] === row[0] && was[1] !== row[1] && row[1]) out.push(row[0] + ": " + row[1]);
   });
   if (before.dialogOpen && after.dialogOpen && before.dialogNumber === after.dialogNumber) {
-    var old = ownTexts(before);
+    const old = ownTexts(before);
     ownTexts(after).forEach(function (text) { if (old.indexOf(text) < 0 && isPair(text)) out.push(labelled(text)); });
   }
   return out;
@@ -121,9 +121,9 @@ export function changes(before, after) {
 // "Geschwindigkeit vx", "Ekin" "kinetische Energie E", "delay"
 // "Verzögerung/Delay d"): the row whose last word begins the field's.
 export function rowOfField(status, fieldLabel) {
-  var word = (fieldLabel.split(" ")[0] || "").toLowerCase();
-  var rows = status.filter(function (row) {
-    var last = row[0].split(/[\s/]/).pop().toLowerCase();
+  const word = (fieldLabel.split(" ")[0] || "").toLowerCase();
+  const rows = status.filter(function (row) {
+    const last = row[0].split(/[\s/]/).pop().toLowerCase();
     return last && word.startsWith(last);
   });
   return rows.length === 1 ? rows[0] : null;

@@ -11,14 +11,14 @@
 // the folder, key the file's path, {timestamp, mode, contents}), so the
 // lines saved by earlier versions of the page are still there.
 export const KfSlotStore = (function () {
-  var DB_VERSION = 21, STORE = "FILE_DATA";
-  var FILE_MODE = 33188;  // a regular file, rw-r--r--
+  const DB_VERSION = 21, STORE = "FILE_DATA";
+  const FILE_MODE = 33188;  // a regular file, rw-r--r--
   // A browser that neither stores nor refuses must not hang the program.
-  var TIMEOUT_MS = 8000;
-  var NOTE_KEY = "kernflug-slot-changed";
+  const TIMEOUT_MS = 8000;
+  const NOTE_KEY = "kernflug-slot-changed";
 
   function once(done) {
-    var called = false;
+    let called = false;
     return function () {
       if (called) return;
       called = true;
@@ -27,19 +27,19 @@ export const KfSlotStore = (function () {
   }
 
   function withTimeout(done, onTimeout) {
-    var timer = setTimeout(function () { if (onTimeout) onTimeout(); done(); }, TIMEOUT_MS);
+    const timer = setTimeout(function () { if (onTimeout) onTimeout(); done(); }, TIMEOUT_MS);
     return once(function () { clearTimeout(timer); done.apply(null, arguments); });
   }
 
   function openDb(name, done) {
-    var late = false;
+    let late = false;
     done = withTimeout(once(done), function () { late = true; });
-    var request;
+    let request;
     try { request = indexedDB.open(name, DB_VERSION); }
     catch (e) { done(null); return; }
     request.onupgradeneeded = function () {
-      var db = request.result, tx = request.transaction;
-      var files = db.objectStoreNames.contains(STORE) ? tx.objectStore(STORE) : db.createObjectStore(STORE);
+      const db = request.result, tx = request.transaction;
+      const files = db.objectStoreNames.contains(STORE) ? tx.objectStore(STORE) : db.createObjectStore(STORE);
       if (!files.indexNames.contains("timestamp")) files.createIndex("timestamp", "timestamp", { unique: false });
     };
     request.onsuccess = function () {
@@ -54,10 +54,10 @@ export const KfSlotStore = (function () {
   // every key. done(store) once it is open, done(null) when the browser
   // refuses the storage.
   function open(folder, done) {
-    var db = null;
-    var opening = null;  // who waits for the database while it opens
-    var listeners = [];
-    var channel = null;
+    let db = null;
+    let opening = null;  // who waits for the database while it opens
+    const listeners = [];
+    let channel = null;
 
     function key(name) { return folder + "/" + name; }
 
@@ -72,7 +72,7 @@ export const KfSlotStore = (function () {
           // clearing the site's data: let go, and open again when needed.
           db.onversionchange = db.onclose = function () { if (db === opened) { opened.close(); db = null; } };
         }
-        var waiting = opening;
+        const waiting = opening;
         opening = null;
         waiting.forEach(function (f) { f(opened); });
       });
@@ -95,9 +95,9 @@ export const KfSlotStore = (function () {
       done = withTimeout(once(done));
       transaction("readonly", function (tx) {
         if (!tx) { done(null, false); return; }
-        var request = tx.objectStore(STORE).get(key(name));
+        const request = tx.objectStore(STORE).get(key(name));
         request.onsuccess = function () {
-          var r = request.result;
+          const r = request.result;
           done(r && r.contents ? new Uint8Array(r.contents) : null, true);
         };
         tx.onabort = tx.onerror = function () { done(null, false); };
@@ -110,12 +110,12 @@ export const KfSlotStore = (function () {
       done = withTimeout(once(done));
       transaction("readonly", function (tx) {
         if (!tx) { done([]); return; }
-        var found = [], prefix = key("");
-        var cursor = tx.objectStore(STORE).openCursor();
+        const found = [], prefix = key("");
+        const cursor = tx.objectStore(STORE).openCursor();
         cursor.onsuccess = function () {
-          var c = cursor.result;
+          const c = cursor.result;
           if (!c) { done(found.sort(function (a, b) { return a.name < b.name ? -1 : 1; })); return; }
-          var k = String(c.key);
+          const k = String(c.key);
           if (k.indexOf(prefix) === 0 && c.value && c.value.contents)
             found.push({ name: k.slice(prefix.length), bytes: new Uint8Array(c.value.contents) });
           c.continue();
@@ -128,7 +128,7 @@ export const KfSlotStore = (function () {
     // Chromium reports a full quota as an aborted transaction, others as
     // an error: either is a failure.
     function write(name, bytes, done) {
-      var tx = null;
+      let tx = null;
       done = withTimeout(once(done), function () { try { if (tx) tx.abort(); } catch (e) {} });
       transaction("readwrite", function (t) {
         tx = t;

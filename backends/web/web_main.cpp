@@ -26,11 +26,6 @@ EM_JS(void, kf_page_language, (char* out, int size), {
     HEAPU8[out + code.length] = 0;
 });
 
-// The page's mirror of the screen speaks the program's language.
-EM_JS(void, kf_mirror_language, (const char* code), {
-    if (typeof kfMirror == "object") kfMirror.speak(UTF8ToString(code));
-});
-
 int main() {
     // Emscripten starts with a umask that takes every permission away, so a
     // new slot file would be unreadable, even after a reload. Start the
@@ -48,7 +43,6 @@ int main() {
             kf_page_language(asked, sizeof asked);
             // Any language without a catalogue is German.
             const kf::Language language = kf::languageNamed(asked).value_or(kf::Language::german);
-            kf_mirror_language(language.code);
             code = kf::runKernflug(platform, language);
         } catch (const kf::ProgramExit& exit) {
             code = exit.code;

@@ -112,6 +112,9 @@ contents)
 ./usr/share/kernflug/web/page.js
 ./usr/share/kernflug/web/strahl.html
 ./usr/share/kernflug/web/sw.js
+./usr/share/kernflug/web/guide.css
+./usr/share/kernflug/web/unterricht.html
+./usr/share/kernflug/web/unterricht-en.html
 ./usr/share/lintian/overrides/kernflug
 ./usr/share/man/de/man1/kernflug-auswertung.1.gz
 ./usr/share/man/de/man1/kernflug-headless.1.gz
@@ -124,6 +127,10 @@ contents)
 ./usr/share/metainfo/de.kernflug.Kernflug.metainfo.xml
 EOF
 )
+    # The teachers' guides' pictures and PDFs, beside their pages: the files
+    # under docs/images/ that a guide links.
+    guide_files=$(grep -ho '](images/[^)#]*' "$src"/docs/unterricht*.md | sed 's|^](|./usr/share/kernflug/web/|')
+    expected=$(printf '%s\n%s\n' "$expected" "$guide_files" | sort -u)
     if [ "$listed" != "$expected" ]; then
         diff <(echo "$expected") <(echo "$listed") || true
         fail "the package holds other files than expected (< missing, > unexpected)"

@@ -272,9 +272,11 @@ class SpokenFeedback(A11yTest):
 
 class LowVision(A11yTest):
     """The text view: the status panel, the open dialog and what was said,
-    as text beside the picture when asked for and below it when zoomed in,
-    growing with the zoom; the picture grows too, and nothing scrolls
-    sideways."""
+    as text beside the picture when asked for or when there is room for it,
+    below it when zoomed in, growing with the zoom; the picture grows too,
+    and nothing scrolls sideways. The newest line's result in the bar,
+    where a wide window has no room for the text view beside the picture;
+    the picture keeps its size and its pixels."""
 
     def view(self):
         return self.driver.execute_script("""
@@ -293,7 +295,7 @@ class LowVision(A11yTest):
 
     def test_the_text_view(self):
         self.open_mirrored()
-        self.assertFalse(self.view()["shown"], "beside the picture only when asked for")
+        self.assertFalse(self.view()["shown"], "no room beside the picture: only when asked for")
         toggle = self.driver.find_element(By.ID, "textview-toggle")
         toggle.click()
         self.assertEqual(toggle.get_attribute("aria-pressed"), "true")
@@ -328,6 +330,51 @@ class LowVision(A11yTest):
         self.load()
         self.wait_for(lambda: self.driver.execute_script("return document.body.classList.contains('textview-on')"),
                       "the text view remembered")
+
+    # The picture's CSS size at each window before the bar had the box.
+    PICTURE = {(1280, 800): [1066, 800], (1024, 768): [829, 621]}
+
+    def box(self):
+        return self.driver.execute_script("""
+            var box = document.getElementById('last-line'), bar = document.getElementById('bar');
+            var r = box.getBoundingClientRect(), b = bar.getBoundingClientRect();
+            return {text: document.getElementById('last-line-text').textContent, hidden: box.getAttribute('aria-hidden'),
+                    inside: r.left >= b.left && r.right <= b.right && bar.scrollWidth <= bar.clientWidth,
+                    seen: r.width > 0 && r.top >= 0 && r.bottom <= innerHeight,
+                    textView: getComputedStyle(document.getElementById('textview')).display !== 'none'};""")
+
+    def test_the_last_line_beside_the_picture(self):
+        shots, _ = headless_shots("click %d %d\nshot first\nclick %d %d\nshot second\n" % (START + START))
+        self.open_mirrored()
+        self.assertEqual(self.box()["text"], "Noch keine Linie gezeichnet.")
+        for number, ((width, height), size) in enumerate(self.PICTURE.items(), 1):
+            self.set_viewport(width, height)
+            self.wait_for(lambda: self.canvas_rect()[2:] == size, "the picture at %dx%d" % (width, height))
+            self.click(*START)
+            box = self.box()
+            self.assertEqual(box["text"], self.announcements()[-1])
+            self.assertEqual(box["text"], "Linie %d: α-Teilchen an Gold, Stoßparameter 25 fm, Streuwinkel 106,8°, "
+                                          "kleinster Abstand 66,2 fm" % number)
+            self.assertEqual([box["hidden"], box["inside"], box["seen"], box["textView"]], ["true", True, True, False],
+                             "at %dx%d" % (width, height))
+            self.assertEqual(self.canvas_rect()[2:], size, "the picture's size at %dx%d" % (width, height))
+            self.assert_screen(shots[["first", "second"][number - 1]], "line %d at %dx%d" % (number, width, height))
+        # A save's word is no line's.
+        self.pressed_and_settled("Datei")
+        self.pressed_and_settled("Sichern")
+        self.pressed_and_settled("Datei 1")
+        self.assertEqual(self.announcements()[-1], "Datei 1 gesichert.")
+        self.assertTrue(self.box()["text"].startswith("Linie 2: "), self.box()["text"])
+
+        # Room beside a picture as high as the window: the text view, unasked.
+        self.set_viewport(1920, 1080)
+        self.wait_for(lambda: self.box()["textView"], "the text view beside the picture")
+        self.assertEqual(self.canvas_rect()[2:], [1440, 1080], "the picture as high as the window")
+        self.assertEqual(self.driver.find_element(By.ID, "textview-toggle").get_attribute("aria-pressed"), "false")
+        self.wait_for(lambda: self.driver.execute_script(
+            "var m = document.getElementById('mirror').getBoundingClientRect(),"
+            " c = document.getElementById('screen').getBoundingClientRect(); return m.left === c.left"),
+            "the mirror on the picture")
 
 
 class SingleFilePage(A11yTest):
@@ -429,6 +476,8 @@ class EnglishPage(A11yTest):
         self.pressed_and_settled("Start")
         self.assertEqual(self.announcements()[-1], "Line 1: α particle at the Gold nucleus, impact parameter 25 fm, "
                          "scattering angle 106.8°, distance of closest approach 66.2 fm")
+        self.assertEqual(self.driver.find_element(By.ID, "last-line").text,
+                         "Last line\n" + self.announcements()[-1], "the bar's box in English")
 
         self.pressed_and_settled("View")
         d = self.described()

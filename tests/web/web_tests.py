@@ -11,6 +11,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.request
 import zipfile
 
 from selenium.webdriver.common.actions import interaction
@@ -28,6 +29,11 @@ NEIN = centre("quit", "Nein")
 DELAY_FIELD, FAKTOREN_OKAY = centre("parameters", "delay"), centre("parameters", "Okay")
 LADEN, SICHERN = centre("file", "Laden"), centre("file", "Sichern")
 ERROR_OKAY = centre("fileError", "Okay")
+
+
+# Every picture of the page loaded and drawn.
+PICTURES_SHOWN = ("return document.images.length > 0 && Array.from(document.images).every(function (i) {"
+                  "  return i.complete && i.naturalWidth > 0; })")
 
 
 def slot(k):
@@ -455,6 +461,35 @@ class ChosenLanguage(WebTest):
         self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), "en")
 
 
+class Guide(WebTest):
+    """The teachers' guide from the bar: in the page's language where there
+    is one (German, English), else German and the link says so; its
+    pictures shown, its links to files that are there and to no Markdown,
+    and back to the page."""
+
+    def test_the_bars_link_opens_the_guide(self):
+        for query, link_text, language, heading in (
+                ("", "Kernflug im Unterricht: Leitfaden für Lehrkräfte", "de", "Kernflug im Unterricht"),
+                ("?lang=en", "Kernflug in the classroom: a guide for teachers", "en", "Kernflug in the classroom"),
+                ("?lang=fr", "Kernflug en classe : guide pour les enseignants (en allemand)", "de",
+                 "Kernflug im Unterricht")):
+            self.open_page(self.server.url + query)
+            link = self.driver.find_element(By.ID, "guide-link")
+            self.assertEqual([link.text, link.get_attribute("hreflang")], [link_text, language], query)
+            link.click()
+            self.wait_for(lambda: self.driver.find_elements(By.TAG_NAME, "h1"), "the guide " + query)
+            self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), language)
+            self.assertTrue(self.driver.find_element(By.TAG_NAME, "h1").text.startswith(heading), query)
+            self.wait_for(lambda: self.driver.execute_script(PICTURES_SHOWN), "the guide's pictures " + query)
+            links = self.driver.execute_script("return Array.from(document.links, function (a) { return a.href; })")
+            self.assertEqual([h for h in links if re.search(r"\.md(#|$)", h)], [], "links to Markdown")
+            for href in {h.split("#")[0] for h in links if h.startswith(self.server.url)}:
+                with urllib.request.urlopen(href) as answer:
+                    self.assertEqual(answer.status, 200, href)
+            self.driver.find_element(By.CSS_SELECTOR, "a.back").click()
+            self.wait_for(lambda: self.driver.find_elements(By.ID, "guide-link"), "back on the page")
+
+
 class StorageRefused(WebTest):
     # Blocking cookies and site data makes IndexedDB refuse the page.
     prefs = {"profile.default_content_setting_values.cookies": 2}
@@ -486,7 +521,9 @@ class SingleFile(WebTest):
         # Its texts are inline too.
         self.open_page((WEB_DIR / "kernflug.html").resolve().as_uri() + "?lang=en")
         self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), "en")
-        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#bar h2").text, "Download a file")
+        self.assertEqual([h.text for h in self.driver.find_elements(By.CSS_SELECTOR, "#bar h2")][:2],
+                         ["Last line", "Download a file"])
+        self.assertEqual(self.driver.find_elements(By.ID, "guide-link"), [], "no guide beside the one file")
 
 
 class StartFailures(WebTest):
@@ -506,8 +543,7 @@ class StartFailures(WebTest):
 
     def test_a_module_that_does_not_start(self):
         broken = pathlib.Path(tempfile.mkdtemp(prefix="kf-web-broken-"))
-        for f in WEB_DIR.iterdir():
-            shutil.copyfile(f, broken / f.name)
+        shutil.copytree(WEB_DIR, broken, dirs_exist_ok=True)
         (broken / "kernflug.wasm").write_bytes(b"not a module")
         self.server.stop()
         self.server = Server(broken)
@@ -526,6 +562,9 @@ class Offline(WebTest):
         self.driver.refresh()
         self.open_page(self.driver.current_url)
         self.assert_screen(shots["first"], "first screen without the network")
+        # The teachers' guide, with its pictures, is kept too.
+        self.load(self.server.url + "unterricht.html")
+        self.wait_for(lambda: self.driver.execute_script(PICTURES_SHOWN), "the guide's pictures without the network")
 
 
 if __name__ == "__main__":
