@@ -58,6 +58,9 @@ public:
     virtual bool describesScreen() const { return false; }
     virtual void describeScreen(const ScreenDescription&) {}
     virtual void announce(const Text&, Urgency) {}
+    // A finished line's result: said like any announcement, and kept in
+    // sight by a backend that shows the last one beside the picture.
+    virtual void announceLineResult(const Text& text) { announce(text, Urgency::polite); }
 
     // The current directory, the whole path, no trailing separator except
     // for the root "/".

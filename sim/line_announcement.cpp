@@ -45,7 +45,7 @@ void startLine(App& app) {
         simulateLine(app);
         outcome = measureLine(setup, [&app] { app.platform.progress(); });
     }
-    app.platform.announce(lineEndText(app.language, number, setup, outcome), Urgency::polite);
+    app.platform.announceLineResult(lineEndText(app.language, number, setup, outcome));
 }
 
 }  // namespace kf

@@ -417,15 +417,12 @@ export const kfMirror = (function () {
   }
 
   // What the program says of its own (kf_announce): a line's result, or
-  // how a save or a load went. The program describes its screen when it
-  // begins to wait for a button, so a save or a load is told while the
-  // slot chooser is still the screen described; a line is started from the
-  // main screen, and told with no dialog described. Its result stays in
-  // the bar's box, seen beside the picture at any size.
+  // how a save or a load went. A line's result stays in the bar's box,
+  // seen beside the picture at any size.
   const lastLine = byId("last-line-text");
-  function fromProgram(text, assertive) {
+  function fromProgram(text, assertive, lineResult) {
     announce(text, assertive);
-    if (!assertive && current && !current.dialogOpen && lastLine.textContent !== text) lastLine.textContent = text;
+    if (lineResult && lastLine.textContent !== text) lastLine.textContent = text;
   }
 
   function say(text, assertive) {

@@ -15,8 +15,8 @@ EM_JS(void, kf_describe, (const char* json), {
 // The language the page chose ("de", "en", ...), for the numbers it reads out.
 EM_JS(void, kf_mirror_language_code, (char* code, int size),
       { stringToUTF8(String(Module.kfLanguage || "de"), code, size); });
-EM_JS(void, kf_announce, (const char* text, int assertive), {
-    if (typeof kfMirror == "object") kfMirror.announce(UTF8ToString(text), assertive != 0);
+EM_JS(void, kf_announce, (const char* text, int assertive, int lineResult), {
+    if (typeof kfMirror == "object") kfMirror.announce(UTF8ToString(text), assertive != 0, lineResult != 0);
 });
 
 namespace kf::web {
@@ -141,7 +141,9 @@ void WebPlatform::describeScreen(const ScreenDescription& description) {
 }
 
 void WebPlatform::announce(const Text& text, Urgency urgency) {
-    kf_announce(utf8FromCp437(text).c_str(), urgency == Urgency::assertive ? 1 : 0);
+    kf_announce(utf8FromCp437(text).c_str(), urgency == Urgency::assertive ? 1 : 0, 0);
 }
+
+void WebPlatform::announceLineResult(const Text& text) { kf_announce(utf8FromCp437(text).c_str(), 0, 1); }
 
 }  // namespace kf::web

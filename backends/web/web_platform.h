@@ -74,6 +74,7 @@ public:
     bool describesScreen() const override { return true; }
     void describeScreen(const ScreenDescription& description) override;
     void announce(const Text& text, Urgency urgency) override;
+    void announceLineResult(const Text& text) override;
 
 private:
     using Clock = std::chrono::steady_clock;
