@@ -778,8 +778,7 @@ int commandWorksheet(const ToolTexts& t, const std::vector<std::string>& argv, s
     std::ifstream in(templatePath, std::ios::binary);
     if (!in) throw BadInput{t.tr("Die Vorlage %s kann nicht gelesen werden.", {quoted(t, templatePath)})};
     const std::string text{std::istreambuf_iterator<char>(in), {}};
-    const WorksheetParse parsed = parseWorksheet(text);
-    // The template's own errors name its German keywords and stay German.
+    const WorksheetParse parsed = parseWorksheet(text, t);
     if (!parsed.sheet) throw BadInput{t.tr("Die Vorlage %s: %s", {quoted(t, templatePath), parsed.error})};
     const LoadedFile file = loadFile(t, files, path);
     const std::vector<TableRow> rows = rowsOfRecords(file.records);
