@@ -557,10 +557,11 @@ int commandGeigerMarsden(const ToolTexts& t, const std::vector<std::string>& arg
     const std::string foilName = t.name(nucleus.name);
 
     const std::string title = t.tr("Geiger und Marsden 1913, %s, neben Rutherford und dem Programm", {foilName});
+    const std::string oneBeam = "Programm: Linien in φ ± 2,5° je Raumwinkel, angepasst";
     if (args.positional.empty()) {
         const GeigerMarsdenComparison comparison =
             compareWithGeigerMarsden(geigerMarsdenTable(foil), roundBeamLines(geigerMarsdenBeam(nucleus)));
-        if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, comparison, t));
+        if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, {{&comparison, oneBeam}}, t));
         if (args.flag("csv"))
             writeGeigerMarsdenCsv(out, comparison);
         else
@@ -585,7 +586,7 @@ int commandGeigerMarsden(const ToolTexts& t, const std::vector<std::string>& arg
     if (classes.groups.empty()) {
         // Their counts and the law all the same, the program's column empty.
         const GeigerMarsdenComparison none = compareWithGeigerMarsden(geigerMarsdenTable(foil), {});
-        if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, none, t));
+        if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, {{&none, oneBeam}}, t));
         if (args.flag("csv"))
             writeGeigerMarsdenCsv(out, none);
         else
@@ -594,8 +595,16 @@ int commandGeigerMarsden(const ToolTexts& t, const std::vector<std::string>& arg
                                     none, t);
         return exitDone;
     }
-    // The plot shows the first group; the text and the CSV every group.
-    if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, classes.groups.front().comparison, t));
+    if (!png.empty()) {
+        std::vector<PlottedBeam> beams;
+        for (const GeigerMarsdenGroup& group : classes.groups)
+            beams.push_back(
+                {&group.comparison, classes.groups.size() == 1
+                                        ? oneBeam
+                                        : t.tr("Programm, vx %s %: Linien in φ ± 2,5° je Raumwinkel, angepasst",
+                                               {t.number(group.setting.vx, "%g")})});
+        writePlotOrFail(plotGeigerMarsden(png, title, beams, t));
+    }
     for (std::size_t g = 0; g < classes.groups.size(); ++g) {
         const GeigerMarsdenGroup& group = classes.groups[g];
         const std::string heading = groupHeading(group, t);

@@ -16,6 +16,7 @@
 #include <regex>
 #include <sstream>
 
+#include "files/slot_format.h"
 #include "platform/png_writer.h"
 #include "tests/headless_harness.h"
 #include "tests/support/faulty_file_system.h"
@@ -410,6 +411,42 @@ TEST(GeigerMarsdenCommand, TableFitAndPlot) {
     EXPECT_EQ(split(rows[1], ',')[1], "22.2");
     // A least-squares factor on the logarithms leaves no mean residual.
     EXPECT_NEAR(logLaw, logMeasured, 1e-3);
+}
+
+// A slot file of alpha lines at gold, as (vx, p) pairs.
+void writeAlphaLines(const std::filesystem::path& path, const std::vector<std::pair<double, double>>& lines) {
+    std::ifstream in(threeLines, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const LineRecord alpha = parseSlotFile(bytes).records.at(0);
+    std::ofstream out(path, std::ios::binary);
+    for (const auto& [vx, p] : lines) {
+        LineRecord record = alpha;
+        record.vx = vx;
+        record.p = p;
+        const LineRecordBytes encoded = encodeLineRecord(record);
+        out.write(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+    }
+}
+
+TEST(GeigerMarsdenCommand, PlotsEveryGroup) {
+    // The lines of vx 80 are a group of their own beside those of vx 50:
+    // the plot changes with them, not only the text.
+    test::Fixture folder(false);
+    const std::vector<std::pair<double, double>> slow = {{50, 5}, {50, 10}, {50, 20}, {50, 40}, {50, 80}};
+    std::vector<std::pair<double, double>> both = slow;
+    for (double p : {3.0, 6.0, 12.0}) both.push_back({80, p});
+    writeAlphaLines(folder.path("Kernflug.001"), slow);
+    writeAlphaLines(folder.path("Kernflug.002"), both);
+    std::vector<std::uint8_t> pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string png = folder.path("gm" + std::to_string(i) + ".png").string();
+        const CliRun r =
+            run({"geiger-marsden", folder.path("Kernflug.00" + std::to_string(i + 1)).string(), "--bild", png});
+        ASSERT_EQ(r.status, exitDone) << r.err;
+        int w = 0, h = 0;
+        ASSERT_TRUE(readPngAsIndices(png, pictures[i], w, h));
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
 }
 
 TEST(GeigerMarsdenCommand, TheClassesOwnFiles) {
