@@ -598,6 +598,15 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     const std::string axisNames[2] = {
         options.texts.tr("x: Stoßparameter p"),
         options.texts.tr(options.view == View::above ? "y: Flugrichtung" : "y: Flugrichtung, schräg")};
+    // Both names left of the axis that runs up from the nucleus and of its
+    // letter: a language with longer names gets them smaller.
+    const PLFLT nameRoom = std::min(wx(400), wx(ends[1][0])) - 4 - 8;
+    PLFLT widest = 0;
+    for (const std::string& name : axisNames) {
+        const Box box = boxOf(name, 8, 0, 0);
+        widest = std::max(widest, box.x1 - box.x0);
+    }
+    if (widest > nameRoom) pls.schr(0, 0.9 * textScale * nameRoom / widest);
     pls.gchr(defaultHeight, textHeight);
     const PLFLT nameStep = std::max<PLFLT>(12, 1.5 * textHeight * unitsPerMmY);
     for (int k = 0; k < 2; ++k) {

@@ -33,9 +33,10 @@ struct CliRun {
     std::string err;
 };
 
-CliRun run(const std::vector<std::string>& args, FileSystem& files = hostFileSystem()) {
+CliRun run(const std::vector<std::string>& args, FileSystem& files = hostFileSystem(),
+           Language language = Language::german) {
     std::ostringstream out, err;
-    const int status = runAuswertung(args, out, err, files);
+    const int status = runAuswertung(args, out, err, files, language);
     return {status, out.str(), err.str()};
 }
 
@@ -551,24 +552,29 @@ TEST(Blatt, CrowdedSheetPrintsNoTextOverAnotherAndGoesOnOverPages) {
     std::string many;
     for (int i = 0; i < 16; ++i) many += three;
     folder.writeFile("viele.001", many);
-    const std::string sheet = folder.path("voll.pdf").string();
-    const CliRun full = run({"blatt", folder.path("vorlage.txt").string(), folder.path("viele.001").string(), sheet});
-    ASSERT_EQ(full.status, exitDone) << full.err;
-    EXPECT_EQ(full.err, "");
+    // In every language: the French axis legend is the longest.
+    for (const Language language : {Language::german, Language{"en"}, Language{"fr"}}) {
+        const std::string pdf = folder.path(std::string("voll-") + language.code + ".pdf").string();
+        const CliRun full = run({"blatt", folder.path("vorlage.txt").string(), folder.path("viele.001").string(), pdf},
+                                hostFileSystem(), language);
+        ASSERT_EQ(full.status, exitDone) << full.err;
+        EXPECT_EQ(full.err, "");
 
-    // pdftotext's boxes take the font's whole height, so neighbouring lines
-    // of text touch; a text printed over another covers much of its height.
-    const std::vector<PdfWord> first = pdfWords(sheet, 1);
-    ASSERT_GT(first.size(), 48u);
-    for (std::size_t i = 0; i < first.size(); ++i)
-        for (std::size_t j = i + 1; j < first.size(); ++j) {
-            const PdfWord &a = first[i], &b = first[j];
-            const double across = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
-            const double along = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-            EXPECT_FALSE(across > 0.5 && along > 0.35 * std::min(a.y1 - a.y0, b.y1 - b.y0))
-                << "»" << a.text << "« over »" << b.text << "«";
-        }
+        // pdftotext's boxes take the font's whole height, so neighbouring lines
+        // of text touch; a text printed over another covers much of its height.
+        const std::vector<PdfWord> first = pdfWords(pdf, 1);
+        ASSERT_GT(first.size(), 48u);
+        for (std::size_t i = 0; i < first.size(); ++i)
+            for (std::size_t j = i + 1; j < first.size(); ++j) {
+                const PdfWord &a = first[i], &b = first[j];
+                const double across = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+                const double along = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                EXPECT_FALSE(across > 0.5 && along > 0.35 * std::min(a.y1 - a.y0, b.y1 - b.y0))
+                    << language.code << ": »" << a.text << "« over »" << b.text << "«";
+            }
+    }
 
+    const std::string sheet = folder.path("voll-de.pdf").string();
     // Every line has its row, each at least 8 mm (22.7 pt) below the one before.
     const std::string pages = pdfCommand("pdfinfo " + sheet);
     ASSERT_EQ(pages.find("Pages:          1\n"), std::string::npos) << pages;
