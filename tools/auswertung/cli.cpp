@@ -613,7 +613,8 @@ int commandGeigerMarsden(const ToolTexts& t, const std::vector<std::string>& arg
             continue;
         }
         out << (g ? "\n" : "") << heading << '\n';
-        writeGeigerMarsdenTable(out, foilName.c_str(), ringBeamSentence(group.lines, t), group.comparison, t);
+        writeGeigerMarsdenTable(out, foilName.c_str(), ringBeamSentence(group.lines, LinesNamed::program, t),
+                                group.comparison, t);
     }
     return exitDone;
 }

@@ -457,6 +457,7 @@ TEST(GeigerMarsdenCommand, TheClassesOwnFiles) {
     ASSERT_EQ(r.status, exitDone) << r.err;
     EXPECT_NE(r.out.find("α-Teilchen an Gold, vx 50 %: 1 Linie\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("α-Teilchen an Gold, vx 80 %: 1 Linie\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nProgramm: 1 Linie, für einen schmalen Ring"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find(", Linie 3, ein Elektron (Geiger und Marsden zählten α-Teilchen)."), std::string::npos)
         << r.err;
     const CliRun csv = run({"geiger-marsden", threeLines, "--csv"});

@@ -207,5 +207,31 @@ TEST(SpreadsheetCsv, HeadingsFromTheCatalogue) {
     EXPECT_NE(sheet.find("\r\n150;33,1;"), std::string::npos) << sheet;
 }
 
+// How the lines were counted is said for one line and for several, naming
+// them as the column does ("eure Linien").
+TEST(ClassFiles, CountingSentenceForOneLineAndForSeveral) {
+    const struct {
+        const char* language;
+        const char* one;
+        const char* two;
+    } cases[] = {
+        {"de", "Eure Linien: 1 Linie, ", "Eure Linien: 2 Linien, "},
+        {"en", "Your lines: 1 line, ", "Your lines: 2 lines, "},
+        {"fr", "Vos lignes : 1 ligne, ", "Vos lignes : 2 lignes, "},
+    };
+    const std::vector<std::uint8_t> bytes = threeLines();
+    for (const auto& c : cases) {
+        // The file's two alpha lines have different vx: a group of one line
+        // each; the same file twice makes them groups of two.
+        ClassFiles files({Language{c.language}});
+        files.addFile("a", bytes, bytes.size());
+        const std::string one = files.geigerMarsden(Foil::gold);
+        EXPECT_NE(one.find(std::string("\"fit\":\"") + c.one), std::string::npos) << c.language << one;
+        files.addFile("b", bytes, bytes.size());
+        const std::string two = files.geigerMarsden(Foil::gold);
+        EXPECT_NE(two.find(std::string("\"fit\":\"") + c.two), std::string::npos) << c.language << two;
+    }
+}
+
 }  // namespace
 }  // namespace kf
