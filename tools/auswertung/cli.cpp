@@ -72,7 +72,7 @@ const char* const usage =
     "          gewichtet (ein runder Strahl): Anzahl je 10°-Klasse neben dem\n"
     "          1/sin^4(θ/2)-Gesetz und den realen Winkeln; --bild zeichnet das Histogramm.\n"
     "geiger-marsden\n"
-    "          die Zählraten von Geiger und Marsden 1913 (Phil. Mag. 25, 604) für Gold\n"
+    "          die Zählraten von Geiger und Marsden (Phil. Mag. (6) 25, 604 (1913)) für Gold\n"
     "          (Vorgabe) oder Silber: Winkel, Zählrate, Zählrate mal sin^4(φ/2), daneben das\n"
     "          angepasste 1/sin^4(φ/2)-Gesetz und der Strahl des Programms (α-Teilchen,\n"
     "          vx 50 %) oder die Linien der angegebenen Dateien, jede mit |p| gewichtet,\n"

@@ -331,7 +331,7 @@ std::string ringBeamSentence(int lines, LinesNamed named, const ToolTexts& t) {
 void writeGeigerMarsdenTable(std::ostream& out, const char* foilName, const std::string& beamSentence,
                              const GeigerMarsdenComparison& comparison, const ToolTexts& t) {
     out << t.tr(
-               "Geiger und Marsden 1913 (Phil. Mag. 25, 604, Tabelle II), %s: Zählrate je gleicher Fläche des "
+               "Geiger und Marsden, Phil. Mag. (6) 25, 604 (1913), Tabelle II, %s: Zählrate je gleicher Fläche des "
                "Schirms, alle Winkel auf einer Skala (relativ)",
                {foilName})
         << '\n';

@@ -373,7 +373,7 @@ TEST(GeigerMarsdenCommand, TableFitAndPlot) {
     const CliRun r = run({"geiger-marsden", "--bild", png});
     ASSERT_EQ(r.status, exitDone) << r.err;
     const std::vector<std::string> lines = split(r.out, '\n');
-    EXPECT_TRUE(lines[0].starts_with("Geiger und Marsden 1913 (Phil. Mag. 25, 604")) << lines[0];
+    EXPECT_TRUE(lines[0].starts_with("Geiger und Marsden, Phil. Mag. (6) 25, 604 (1913), Tabelle II")) << lines[0];
     EXPECT_NE(lines[0].find("Gold"), std::string::npos);
     // 150 degrees: 33.1, 33.1 sin^4(75°) = 28.81, with the German comma.
     EXPECT_TRUE(lines[2].starts_with("  150       33,10        28,81")) << lines[2];
