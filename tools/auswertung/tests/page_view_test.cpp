@@ -203,7 +203,8 @@ TEST(SpreadsheetCsv, HeadingsFromTheCatalogue) {
     }
     const ToolTexts french{Language{"fr"}};
     const std::string sheet = spreadsheetCsv(counts.str(), french);
-    EXPECT_TRUE(sheet.starts_with("\xEF\xBB\xBF" "Angle en degrés;Taux de comptage relatif;")) << sheet;
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    EXPECT_TRUE(sheet.starts_with(byteOrderMark + "Angle en degrés;Taux de comptage relatif;")) << sheet;
     EXPECT_NE(sheet.find("\r\n150;33,1;"), std::string::npos) << sheet;
 }
 
