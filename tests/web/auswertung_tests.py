@@ -187,7 +187,8 @@ class AuswertungLikeTheTool(ViewTest):
         self.assertIn("9.500", result["rows"][0])
         self.assertEqual(result["csv"].encode(), tool("tabelle", str(THREE_LINES), "--csv").stdout,
                          "the tool's CSV, the same bytes in every language")
-        self.assertNotIn(";", result["csvSheet"].splitlines()[0])
+        self.assertTrue(result["csvSheet"].startswith("\ufeffNo,Colour,Particle,Nucleus,"),
+                        "the spreadsheet's headings in the page's language, commas between them")
         self.assertIn("9.5,25", result["csvSheet"])
         self.assertIn("Not counted: drei-linien.001, line 3, an electron",
                       self.driver.find_element(By.ID, "kfa-gm").text)

@@ -71,7 +71,7 @@ class SameCounts(BeamPage):
         rows = self.driver.execute_script(
             "return Array.from(document.querySelectorAll('#geiger-marsden tbody tr'),"
             " function (r) { return Array.from(r.cells, function (c) { return c.textContent; }); })")
-        # Phil. Mag. 25, 604 (1913), Table II: 150 degrees, silver 22.2, gold 33.1 and their N sin^4(75).
+        # Phil. Mag. (6) 25, 604 (1913), Table II: 150 degrees, silver 22.2, gold 33.1 and their N sin^4(75).
         self.assertEqual(len(rows), 11)
         self.assertEqual(rows[0], ["150°", "22,2", "19,3", "33,1", "28,8"])
         self.assertEqual(rows[-1][0], "15°")

@@ -72,7 +72,7 @@ const char* const usage =
     "          gewichtet (ein runder Strahl): Anzahl je 10°-Klasse neben dem\n"
     "          1/sin^4(θ/2)-Gesetz und den realen Winkeln; --bild zeichnet das Histogramm.\n"
     "geiger-marsden\n"
-    "          die Zählraten von Geiger und Marsden 1913 (Phil. Mag. 25, 604) für Gold\n"
+    "          die Zählraten von Geiger und Marsden (Phil. Mag. (6) 25, 604 (1913)) für Gold\n"
     "          (Vorgabe) oder Silber: Winkel, Zählrate, Zählrate mal sin^4(φ/2), daneben das\n"
     "          angepasste 1/sin^4(φ/2)-Gesetz und der Strahl des Programms (α-Teilchen,\n"
     "          vx 50 %) oder die Linien der angegebenen Dateien, jede mit |p| gewichtet,\n"
@@ -557,10 +557,11 @@ int commandGeigerMarsden(const ToolTexts& t, const std::vector<std::string>& arg
     const std::string foilName = t.name(nucleus.name);
 
     const std::string title = t.tr("Geiger und Marsden 1913, %s, neben Rutherford und dem Programm", {foilName});
+    const std::string oneBeam = "Programm: Linien in φ ± 2,5° je Raumwinkel, angepasst";
     if (args.positional.empty()) {
         const GeigerMarsdenComparison comparison =
             compareWithGeigerMarsden(geigerMarsdenTable(foil), roundBeamLines(geigerMarsdenBeam(nucleus)));
-        if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, comparison, t));
+        if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, {{&comparison, oneBeam}}, t));
         if (args.flag("csv"))
             writeGeigerMarsdenCsv(out, comparison);
         else
@@ -585,7 +586,7 @@ int commandGeigerMarsden(const ToolTexts& t, const std::vector<std::string>& arg
     if (classes.groups.empty()) {
         // Their counts and the law all the same, the program's column empty.
         const GeigerMarsdenComparison none = compareWithGeigerMarsden(geigerMarsdenTable(foil), {});
-        if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, none, t));
+        if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, {{&none, oneBeam}}, t));
         if (args.flag("csv"))
             writeGeigerMarsdenCsv(out, none);
         else
@@ -594,8 +595,16 @@ int commandGeigerMarsden(const ToolTexts& t, const std::vector<std::string>& arg
                                     none, t);
         return exitDone;
     }
-    // The plot shows the first group; the text and the CSV every group.
-    if (!png.empty()) writePlotOrFail(plotGeigerMarsden(png, title, classes.groups.front().comparison, t));
+    if (!png.empty()) {
+        std::vector<PlottedBeam> beams;
+        for (const GeigerMarsdenGroup& group : classes.groups)
+            beams.push_back(
+                {&group.comparison, classes.groups.size() == 1
+                                        ? oneBeam
+                                        : t.tr("Programm, vx %s %: Linien in φ ± 2,5° je Raumwinkel, angepasst",
+                                               {t.number(group.setting.vx, "%g")})});
+        writePlotOrFail(plotGeigerMarsden(png, title, beams, t));
+    }
     for (std::size_t g = 0; g < classes.groups.size(); ++g) {
         const GeigerMarsdenGroup& group = classes.groups[g];
         const std::string heading = groupHeading(group, t);
@@ -604,7 +613,8 @@ int commandGeigerMarsden(const ToolTexts& t, const std::vector<std::string>& arg
             continue;
         }
         out << (g ? "\n" : "") << heading << '\n';
-        writeGeigerMarsdenTable(out, foilName.c_str(), ringBeamSentence(group.lines, t), group.comparison, t);
+        writeGeigerMarsdenTable(out, foilName.c_str(), ringBeamSentence(group.lines, LinesNamed::program, t),
+                                group.comparison, t);
     }
     return exitDone;
 }
@@ -778,8 +788,7 @@ int commandWorksheet(const ToolTexts& t, const std::vector<std::string>& argv, s
     std::ifstream in(templatePath, std::ios::binary);
     if (!in) throw BadInput{t.tr("Die Vorlage %s kann nicht gelesen werden.", {quoted(t, templatePath)})};
     const std::string text{std::istreambuf_iterator<char>(in), {}};
-    const WorksheetParse parsed = parseWorksheet(text);
-    // The template's own errors name its German keywords and stay German.
+    const WorksheetParse parsed = parseWorksheet(text, t);
     if (!parsed.sheet) throw BadInput{t.tr("Die Vorlage %s: %s", {quoted(t, templatePath), parsed.error})};
     const LoadedFile file = loadFile(t, files, path);
     const std::vector<TableRow> rows = rowsOfRecords(file.records);

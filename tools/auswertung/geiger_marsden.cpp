@@ -295,20 +295,43 @@ std::string evenBeamSentence(const std::string& beamText, int lines, const ToolT
         {beamText, std::to_string(lines), t.number(comparisonHalfWidthDeg, "%g")});
 }
 
-std::string ringBeamSentence(int lines, const ToolTexts& t) {
-    return t.tr(
-        "Programm: %s Linien, jede für den Ring des Strahls bis halbwegs zu ihren Nachbarn (die nächsten |p|), seine "
-        "Fläche über die Winkel verteilt, die die exakte Bahn seinen Stoßparametern gibt; gezählt in einer Klasse "
-        "φ ± %s° um jeden Winkel, durch ihren Raumwinkel 2π(cos φ₁ − cos φ₂) geteilt und mit einem Faktor über %s° "
-        "bis %s° angepasst.",
-        {std::to_string(lines), t.number(comparisonHalfWidthDeg, "%g"), t.number(fitFromDeg, "%g"),
-         t.number(fitToDeg, "%g")});
+std::string ringBeamSentence(int lines, LinesNamed named, const ToolTexts& t) {
+    const std::string half = t.number(comparisonHalfWidthDeg, "%g"), from = t.number(fitFromDeg, "%g"),
+                      to = t.number(fitToDeg, "%g");
+    if (lines == 1)
+        return named == LinesNamed::program
+                   ? t.tr(
+                         "Programm: 1 Linie, für einen schmalen Ring des Strahls bei ihrem |p|, gezählt bei dem "
+                         "Winkel, den die exakte Bahn ihr gibt, in einer Klasse φ ± %s° um jeden Winkel, durch "
+                         "ihren Raumwinkel 2π(cos φ₁ − cos φ₂) geteilt und mit einem Faktor über %s° bis %s° "
+                         "angepasst.",
+                         {half, from, to})
+                   : t.tr(
+                         "Eure Linien: 1 Linie, für einen schmalen Ring des Strahls bei ihrem |p|, gezählt bei "
+                         "dem Winkel, den die exakte Bahn ihr gibt, in einer Klasse φ ± %s° um jeden Winkel, durch "
+                         "ihren Raumwinkel 2π(cos φ₁ − cos φ₂) geteilt und mit einem Faktor über %s° bis %s° "
+                         "angepasst.",
+                         {half, from, to});
+    const std::string n = std::to_string(lines);
+    return named == LinesNamed::program
+               ? t.tr(
+                     "Programm: %s Linien, jede für den Ring des Strahls bis halbwegs zu ihren Nachbarn (die "
+                     "nächsten |p|), seine Fläche über die Winkel verteilt, die die exakte Bahn seinen "
+                     "Stoßparametern gibt; gezählt in einer Klasse φ ± %s° um jeden Winkel, durch ihren Raumwinkel "
+                     "2π(cos φ₁ − cos φ₂) geteilt und mit einem Faktor über %s° bis %s° angepasst.",
+                     {n, half, from, to})
+               : t.tr(
+                     "Eure Linien: %s Linien, jede für den Ring des Strahls bis halbwegs zu ihren Nachbarn (die "
+                     "nächsten |p|), seine Fläche über die Winkel verteilt, die die exakte Bahn seinen "
+                     "Stoßparametern gibt; gezählt in einer Klasse φ ± %s° um jeden Winkel, durch ihren Raumwinkel "
+                     "2π(cos φ₁ − cos φ₂) geteilt und mit einem Faktor über %s° bis %s° angepasst.",
+                     {n, half, from, to});
 }
 
 void writeGeigerMarsdenTable(std::ostream& out, const char* foilName, const std::string& beamSentence,
                              const GeigerMarsdenComparison& comparison, const ToolTexts& t) {
     out << t.tr(
-               "Geiger und Marsden 1913 (Phil. Mag. 25, 604, Tabelle II), %s: Zählrate je gleicher Fläche des "
+               "Geiger und Marsden, Phil. Mag. (6) 25, 604 (1913), Tabelle II, %s: Zählrate je gleicher Fläche des "
                "Schirms, alle Winkel auf einer Skala (relativ)",
                {foilName})
         << '\n';

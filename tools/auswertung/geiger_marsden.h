@@ -135,7 +135,10 @@ std::vector<std::string> leftOutSentences(const ClassComparison& comparison, Foi
 // The sentences on how the beam was counted: the program's own evenly
 // spaced lines (beamText says which), or the class's lines as rings.
 std::string evenBeamSentence(const std::string& beamText, int lines, const ToolTexts& t = {});
-std::string ringBeamSentence(int lines, const ToolTexts& t = {});
+// The lines are named as the column that shows them: the tool's
+// "Programm", the view's "eure Linien".
+enum class LinesNamed { program, yours };
+std::string ringBeamSentence(int lines, LinesNamed named, const ToolTexts& t = {});
 // The heading of a group: particle, nucleus, vx, and how many lines from
 // how many files.
 std::string groupHeading(const GeigerMarsdenGroup& group, const ToolTexts& t = {});

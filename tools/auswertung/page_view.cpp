@@ -252,7 +252,7 @@ std::string ClassFiles::geigerMarsden(Foil foil) const {
                                        .raw("headings", jsonList(cells.headings))
                                        .raw("rows", rowsJson(cells.rows))
                                        .raw("marked", jsonList(marked))
-                                       .text("fit", ringBeamSentence(group.lines, t) + " " + fit)
+                                       .text("fit", ringBeamSentence(group.lines, LinesNamed::yours, t) + " " + fit)
                                        .text("svg", svg)
                                        .done();
         writeGeigerMarsdenCsv(csv, c, g == 0, classes.groups.size() > 1 ? groupHeading(group) : "");

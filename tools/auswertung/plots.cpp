@@ -30,7 +30,7 @@ constexpr int plotHeight = 700;
 // depend on PLplot's defaults.
 const char* const simulatedMark = "○";
 
-enum : int { white = 0, black = 1, blue = 2, red = 3, grey = 4, green = 5, orange = 6 };
+enum : int { white = 0, black = 1, blue = 2, red = 3, grey = 4, green = 5, orange = 6, purple = 7 };
 
 void setColours(plstream& pls) {
     pls.scol0(white, 255, 255, 255);
@@ -40,6 +40,7 @@ void setColours(plstream& pls) {
     pls.scol0(grey, 150, 150, 150);
     pls.scol0(green, 20, 140, 60);
     pls.scol0(orange, 230, 120, 0);
+    pls.scol0(purple, 130, 50, 160);
 }
 
 const char* const impreciseMark = "×";
@@ -270,8 +271,30 @@ std::string plotScattering(const std::string& path, const std::string& title, co
     });
 }
 
-std::string plotGeigerMarsden(const std::string& path, const std::string& title,
-                              const GeigerMarsdenComparison& comparison, const ToolTexts& t) {
+namespace {
+
+// How the beams of several groups are told apart, also in grey: each its
+// own marker and dash besides its colour.
+struct BeamStyle {
+    PLINT colour;
+    PLINT dash;
+    PLINT marker;             // PLplot's symbol code for poin
+    const char* legendGlyph;  // the same shape as a Hershey glyph
+};
+constexpr BeamStyle beamStyles[] = {
+    {blue, 1, 6, "#(841)"},
+    {green, 2, 7, "#(842)"},
+    {purple, 3, 4, "#(840)"},
+    {black, 4, 11, "#(843)"},
+};
+// Groups drawn side by side at each angle, so that their error bars do not
+// hide one another.
+constexpr PLFLT beamSpacingDeg = 1.2;
+
+}  // namespace
+
+std::string plotGeigerMarsden(const std::string& path, const std::string& title, const std::vector<PlottedBeam>& beams,
+                              const ToolTexts& t) {
     std::vector<PLFLT> angles, logCounts, curveX, curveY;
     PLFLT lowest = std::numeric_limits<PLFLT>::infinity(), highest = 1;
     auto include = [&](double v) {
@@ -280,19 +303,26 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
             highest = std::max<PLFLT>(highest, v);
         }
     };
-    for (const GeigerMarsdenRow& row : comparison.rows) {
+    // Every beam is compared with the same table, so its rows and its law
+    // are those of the first.
+    const GeigerMarsdenComparison& first = *beams.front().comparison;
+    for (const GeigerMarsdenRow& row : first.rows) {
         angles.push_back(row.measured.angleDeg);
         logCounts.push_back(std::log10(row.measured.counts));
         include(row.measured.counts);
-        if (row.beam) include(*row.beam + row.beamError.value_or(0));
     }
+    for (const PlottedBeam& beam : beams)
+        for (const GeigerMarsdenRow& row : beam.comparison->rows)
+            if (row.beam) include(*row.beam + row.beamError.value_or(0));
     if (!std::isfinite(lowest)) lowest = 1;
     const PLFLT yMin = std::floor(std::log10(lowest)) - 0.2;
-    const PLFLT yMax = std::ceil(std::log10(highest) + 0.3);
+    // Room above the counts of the small angles for the legend's entries of
+    // further beams.
+    const PLFLT yMax = std::ceil(std::log10(highest) + 0.3) + static_cast<PLFLT>(beams.size() / 2);
     // The law from where it passes the top of the plot to straight back.
     for (double a = 1.0; a <= 180.0; a += 0.5) {
         const double s = std::sin(a * std::numbers::pi / 360.0);
-        const double y = std::log10(comparison.lawFactor / (s * s * s * s));
+        const double y = std::log10(first.lawFactor / (s * s * s * s));
         if (y > yMax || !std::isfinite(y)) continue;
         curveX.push_back(a);
         curveY.push_back(y);
@@ -305,56 +335,71 @@ std::string plotGeigerMarsden(const std::string& path, const std::string& title,
         pls.col0(red);
         pls.width(2.0);
         if (!curveX.empty()) pls.line(static_cast<PLINT>(curveX.size()), curveX.data(), curveY.data());
-        // The program's value at each measured angle, as a bar across the
+        // Each beam's value at each measured angle, as a bar across the
         // class it was counted in.
         bool anyImprecise = false;
-        std::vector<PLFLT> bx, by, ix, iy;
-        for (const GeigerMarsdenRow& row : comparison.rows) {
-            if (!row.beam) continue;
-            anyImprecise = anyImprecise || row.beamImprecise;
-            const PLFLT y = std::log10(*row.beam);
-            const PLFLT xs[2] = {row.classFromDeg, row.classToDeg}, ys[2] = {y, y};
-            pls.col0(row.beamImprecise ? orange : blue);
-            pls.width(3.0);
-            pls.line(2, xs, ys);
-            // Its Poisson uncertainty, down to the foot of the plot where it reaches zero.
-            if (row.beamError) {
-                const PLFLT low = *row.beam - *row.beamError;
-                PLFLT ex[1] = {row.measured.angleDeg}, lo[1] = {low > 0 ? std::max(std::log10(low), yMin) : yMin},
-                      hi[1] = {std::log10(*row.beam + *row.beamError)};
-                pls.width(1.5);
-                pls.erry(1, ex, lo, hi);
+        for (std::size_t g = 0; g < beams.size(); ++g) {
+            const BeamStyle& style = beamStyles[g % std::size(beamStyles)];
+            const PLFLT shift = (static_cast<PLFLT>(g) - static_cast<PLFLT>(beams.size() - 1) / 2) * beamSpacingDeg;
+            std::vector<PLFLT> bx, by, ix, iy;
+            for (const GeigerMarsdenRow& row : beams[g].comparison->rows) {
+                if (!row.beam) continue;
+                anyImprecise = anyImprecise || row.beamImprecise;
+                const PLFLT y = std::log10(*row.beam), x = row.measured.angleDeg + shift;
+                const PLFLT xs[2] = {row.classFromDeg, row.classToDeg}, ys[2] = {y, y};
+                pls.col0(row.beamImprecise ? orange : style.colour);
+                pls.lsty(style.dash);
+                pls.width(3.0);
+                pls.line(2, xs, ys);
+                pls.lsty(1);
+                // Its Poisson uncertainty, down to the foot of the plot where it reaches zero.
+                if (row.beamError) {
+                    const PLFLT low = *row.beam - *row.beamError;
+                    PLFLT ex[1] = {x}, lo[1] = {low > 0 ? std::max(std::log10(low), yMin) : yMin},
+                          hi[1] = {std::log10(*row.beam + *row.beamError)};
+                    pls.width(1.5);
+                    pls.erry(1, ex, lo, hi);
+                }
+                (row.beamImprecise ? ix : bx).push_back(x);
+                (row.beamImprecise ? iy : by).push_back(y);
             }
-            (row.beamImprecise ? ix : bx).push_back(row.measured.angleDeg);
-            (row.beamImprecise ? iy : by).push_back(y);
+            pls.width(1.0);
+            pls.ssym(0, 1.3);
+            pls.col0(style.colour);
+            if (!bx.empty()) pls.poin(static_cast<PLINT>(bx.size()), bx.data(), by.data(), style.marker);
+            pls.col0(orange);
+            if (!ix.empty()) pls.poin(static_cast<PLINT>(ix.size()), ix.data(), iy.data(), style.marker);
         }
-        pls.width(1.0);
-        pls.ssym(0, 1.3);
-        pls.col0(blue);
-        if (!bx.empty()) pls.poin(static_cast<PLINT>(bx.size()), bx.data(), by.data(), 6);
-        pls.col0(orange);
-        if (!ix.empty()) pls.poin(static_cast<PLINT>(ix.size()), ix.data(), iy.data(), 6);
         pls.col0(black);
         pls.ssym(0, 1.6);
         if (!angles.empty()) pls.poin(static_cast<PLINT>(angles.size()), angles.data(), logCounts.data(), 17);
         pls.ssym(0, 1.0);
         pls.box("bcst", 0, 0, "bcstl", 0, 0);
-        std::vector<const char*> texts = {"Geiger und Marsden 1913", "Rutherford A/sin#u4#d(φ/2), angepasst 30°–150°",
-                                          "Programm: Linien in φ ± 2,5° je Raumwinkel, angepasst"};
-        std::vector<PLINT> colours = {black, red, blue}, styles = {1, 1, 1},
-                           options = {PL_LEGEND_SYMBOL, PL_LEGEND_LINE, PL_LEGEND_LINE | PL_LEGEND_SYMBOL},
-                           numbers = {1, 1, 1};
-        std::vector<const char*> symbols = {"#(850)", "", "#(225)"};
+        std::vector<const char*> texts = {"Geiger und Marsden 1913", "Rutherford A/sin#u4#d(φ/2), angepasst 30°–150°"};
+        std::vector<PLINT> colours = {black, red}, styles = {1, 1}, options = {PL_LEGEND_SYMBOL, PL_LEGEND_LINE},
+                           numbers = {1, 1};
+        std::vector<const char*> symbols = {"#(850)", ""};
+        for (std::size_t g = 0; g < beams.size(); ++g) {
+            const BeamStyle& style = beamStyles[g % std::size(beamStyles)];
+            texts.push_back(beams[g].legend.c_str());
+            colours.push_back(style.colour);
+            styles.push_back(style.dash);
+            options.push_back(PL_LEGEND_LINE | PL_LEGEND_SYMBOL);
+            numbers.push_back(1);
+            symbols.push_back(style.legendGlyph);
+        }
         if (anyImprecise) {
             texts.push_back("Programm, Klasse mit ungenauen Linien");
             colours.push_back(orange);
             styles.push_back(1);
-            options.push_back(PL_LEGEND_LINE | PL_LEGEND_SYMBOL);
+            options.push_back(PL_LEGEND_LINE);
             numbers.push_back(1);
-            symbols.push_back("#(225)");
+            symbols.push_back("");
         }
+        // Several beams' entries are long: smaller, so that the legend stays
+        // inside the frame.
         drawLegend(pls, texts, colours, styles, options, numbers, symbols,
-                   PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE, 1.0, t);
+                   PL_POSITION_TOP | PL_POSITION_RIGHT | PL_POSITION_INSIDE, beams.size() > 1 ? 0.8 : 1.0, t);
     });
 }
 
@@ -553,6 +598,15 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     const std::string axisNames[2] = {
         options.texts.tr("x: Stoßparameter p"),
         options.texts.tr(options.view == View::above ? "y: Flugrichtung" : "y: Flugrichtung, schräg")};
+    // Both names left of the axis that runs up from the nucleus and of its
+    // letter: a language with longer names gets them smaller.
+    const PLFLT nameRoom = std::min(wx(400), wx(ends[1][0])) - 4 - 8;
+    PLFLT widest = 0;
+    for (const std::string& name : axisNames) {
+        const Box box = boxOf(name, 8, 0, 0);
+        widest = std::max(widest, box.x1 - box.x0);
+    }
+    if (widest > nameRoom) pls.schr(0, 0.9 * textScale * nameRoom / widest);
     pls.gchr(defaultHeight, textHeight);
     const PLFLT nameStep = std::max<PLFLT>(12, 1.5 * textHeight * unitsPerMmY);
     for (int k = 0; k < 2; ++k) {

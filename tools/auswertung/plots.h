@@ -17,8 +17,15 @@ std::string plotAnglesOverP(const std::string& path, const std::string& title, c
                             const ToolTexts& t = {});
 std::string plotScattering(const std::string& path, const std::string& title, const ScatteringTable& table,
                            const ToolTexts& t = {});
-std::string plotGeigerMarsden(const std::string& path, const std::string& title,
-                              const GeigerMarsdenComparison& comparison, const ToolTexts& t = {});
+// One beam beside Geiger and Marsden's counts: its comparison and its
+// entry in the legend (a catalogue key or a text in the language of t).
+struct PlottedBeam {
+    const GeigerMarsdenComparison* comparison;
+    std::string legend;
+};
+// Every beam with its own marker, dash and error bars, at least one.
+std::string plotGeigerMarsden(const std::string& path, const std::string& title, const std::vector<PlottedBeam>& beams,
+                              const ToolTexts& t = {});
 
 // The drawing of a slot file as vectors, through PLplot's cairo drivers
 // ("pdfcairo" or "svgcairo"): the drawing area alone, 1 fm = 1 pt, every

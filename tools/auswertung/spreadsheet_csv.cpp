@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "tools/auswertung/report.h"
+
 namespace kf {
 
 namespace {
@@ -73,9 +75,15 @@ std::string field(std::string text) {
 }  // namespace
 
 std::string spreadsheetCsv(const std::string& csv, const ToolTexts& t) {
-    if (t.decimal("0.5") != "0.5") return germanSpreadsheetCsv(csv);
+    // The heading line in the language of t, the rows as they are.
+    const std::size_t end = std::min(csv.find('\n'), csv.size());
+    std::string translated;
+    const std::vector<std::string> headings = fields(csv.substr(0, end));
+    for (std::size_t i = 0; i < headings.size(); ++i) translated += (i ? "," : "") + csvField(t.tr(headings[i]));
+    translated += csv.substr(end);
+    if (t.decimal("0.5") != "0.5") return germanSpreadsheetCsv(translated);
     std::string out = "\xEF\xBB\xBF";
-    for (char c : csv) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : translated) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return out;
 }
 

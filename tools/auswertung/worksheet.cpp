@@ -19,16 +19,13 @@ bool knownWorksheetColumn(const std::string& key) {
     return false;
 }
 
-WorksheetParse parseWorksheet(const std::string& text) {
+WorksheetParse parseWorksheet(const std::string& text, const ToolTexts& t) {
     Worksheet sheet;
     std::istringstream in(text);
     std::string line;
     int number = 0;
-    // The template's messages come from the catalogue but stay German: the
-    // parse has no language of its own.
-    const ToolTexts german;
     auto fail = [&](const std::string& why) {
-        return WorksheetParse{std::nullopt, german.tr("Zeile %s: %s", {std::to_string(number), why})};
+        return WorksheetParse{std::nullopt, t.tr("Zeile %s: %s", {std::to_string(number), why})};
     };
     while (std::getline(in, line)) {
         ++number;
@@ -42,21 +39,21 @@ WorksheetParse parseWorksheet(const std::string& text) {
         } else if (word == "aufgabe") {
             sheet.tasks.push_back({rest, ""});
         } else if (word == "loesung") {
-            if (sheet.tasks.empty()) return fail(german.tr("»loesung« ohne Aufgabe davor."));
+            if (sheet.tasks.empty()) return fail(t.tr("»loesung« ohne Aufgabe davor."));
             std::string& answer = sheet.tasks.back().answer;
             answer += (answer.empty() ? "" : " ") + rest;
         } else if (word == "spalten") {
             std::istringstream keys(rest);
             for (std::string key; keys >> key;) {
                 if (!knownWorksheetColumn(key))
-                    return fail(german.tr("unbekannte Spalte »%s« (nr, teilchen, kern, e, p, winkel, rmin).", {key}));
+                    return fail(t.tr("unbekannte Spalte »%s« (nr, teilchen, kern, e, p, winkel, rmin).", {key}));
                 sheet.columns.push_back(key);
             }
         } else {
-            return fail(german.tr("»%s« ist kein Eintrag (titel, aufgabe, loesung, spalten).", {word}));
+            return fail(t.tr("»%s« ist kein Eintrag (titel, aufgabe, loesung, spalten).", {word}));
         }
     }
-    if (sheet.title.empty()) return WorksheetParse{std::nullopt, german.tr("Der Titel fehlt (titel TEXT).")};
+    if (sheet.title.empty()) return WorksheetParse{std::nullopt, t.tr("Der Titel fehlt (titel TEXT).")};
     return WorksheetParse{sheet, ""};
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/auswertung/line_evaluation.h"
+#include "tools/auswertung/tool_texts.h"
 
 namespace kf {
 
@@ -25,13 +26,13 @@ struct Worksheet {
 
 // The template's lines: "titel TEXT", "aufgabe TEXT", "loesung TEXT" (the
 // answer to the task before it), "spalten KEY...". Lines starting with #
-// and empty lines are skipped. A German message on a line it does not
-// understand.
+// and empty lines are skipped. A message in the language of texts on a
+// line it does not understand; the keywords it names stay as written.
 struct WorksheetParse {
     std::optional<Worksheet> sheet;
     std::string error;
 };
-WorksheetParse parseWorksheet(const std::string& text);
+WorksheetParse parseWorksheet(const std::string& text, const ToolTexts& texts = {});
 
 bool knownWorksheetColumn(const std::string& key);
 

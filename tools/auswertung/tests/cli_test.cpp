@@ -16,6 +16,7 @@
 #include <regex>
 #include <sstream>
 
+#include "files/slot_format.h"
 #include "platform/png_writer.h"
 #include "tests/headless_harness.h"
 #include "tests/support/faulty_file_system.h"
@@ -32,9 +33,10 @@ struct CliRun {
     std::string err;
 };
 
-CliRun run(const std::vector<std::string>& args, FileSystem& files = hostFileSystem()) {
+CliRun run(const std::vector<std::string>& args, FileSystem& files = hostFileSystem(),
+           Language language = Language::german) {
     std::ostringstream out, err;
-    const int status = runAuswertung(args, out, err, files);
+    const int status = runAuswertung(args, out, err, files, language);
     return {status, out.str(), err.str()};
 }
 
@@ -371,7 +373,7 @@ TEST(GeigerMarsdenCommand, TableFitAndPlot) {
     const CliRun r = run({"geiger-marsden", "--bild", png});
     ASSERT_EQ(r.status, exitDone) << r.err;
     const std::vector<std::string> lines = split(r.out, '\n');
-    EXPECT_TRUE(lines[0].starts_with("Geiger und Marsden 1913 (Phil. Mag. 25, 604")) << lines[0];
+    EXPECT_TRUE(lines[0].starts_with("Geiger und Marsden, Phil. Mag. (6) 25, 604 (1913), Tabelle II")) << lines[0];
     EXPECT_NE(lines[0].find("Gold"), std::string::npos);
     // 150 degrees: 33.1, 33.1 sin^4(75°) = 28.81, with the German comma.
     EXPECT_TRUE(lines[2].starts_with("  150       33,10        28,81")) << lines[2];
@@ -412,6 +414,42 @@ TEST(GeigerMarsdenCommand, TableFitAndPlot) {
     EXPECT_NEAR(logLaw, logMeasured, 1e-3);
 }
 
+// A slot file of alpha lines at gold, as (vx, p) pairs.
+void writeAlphaLines(const std::filesystem::path& path, const std::vector<std::pair<double, double>>& lines) {
+    std::ifstream in(threeLines, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const LineRecord alpha = parseSlotFile(bytes).records.at(0);
+    std::ofstream out(path, std::ios::binary);
+    for (const auto& [vx, p] : lines) {
+        LineRecord record = alpha;
+        record.vx = vx;
+        record.p = p;
+        const LineRecordBytes encoded = encodeLineRecord(record);
+        out.write(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+    }
+}
+
+TEST(GeigerMarsdenCommand, PlotsEveryGroup) {
+    // The lines of vx 80 are a group of their own beside those of vx 50:
+    // the plot changes with them, not only the text.
+    test::Fixture folder(false);
+    const std::vector<std::pair<double, double>> slow = {{50, 5}, {50, 10}, {50, 20}, {50, 40}, {50, 80}};
+    std::vector<std::pair<double, double>> both = slow;
+    for (double p : {3.0, 6.0, 12.0}) both.push_back({80, p});
+    writeAlphaLines(folder.path("Kernflug.001"), slow);
+    writeAlphaLines(folder.path("Kernflug.002"), both);
+    std::vector<std::uint8_t> pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string png = folder.path("gm" + std::to_string(i) + ".png").string();
+        const CliRun r =
+            run({"geiger-marsden", folder.path("Kernflug.00" + std::to_string(i + 1)).string(), "--bild", png});
+        ASSERT_EQ(r.status, exitDone) << r.err;
+        int w = 0, h = 0;
+        ASSERT_TRUE(readPngAsIndices(png, pictures[i], w, h));
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+}
+
 TEST(GeigerMarsdenCommand, TheClassesOwnFiles) {
     // The file's two alpha lines at gold have different vx: two beams of
     // one line each, never pooled; the electron is said and left out.
@@ -419,6 +457,7 @@ TEST(GeigerMarsdenCommand, TheClassesOwnFiles) {
     ASSERT_EQ(r.status, exitDone) << r.err;
     EXPECT_NE(r.out.find("α-Teilchen an Gold, vx 50 %: 1 Linie\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("α-Teilchen an Gold, vx 80 %: 1 Linie\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nProgramm: 1 Linie, für einen schmalen Ring"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find(", Linie 3, ein Elektron (Geiger und Marsden zählten α-Teilchen)."), std::string::npos)
         << r.err;
     const CliRun csv = run({"geiger-marsden", threeLines, "--csv"});
@@ -514,24 +553,29 @@ TEST(Blatt, CrowdedSheetPrintsNoTextOverAnotherAndGoesOnOverPages) {
     std::string many;
     for (int i = 0; i < 16; ++i) many += three;
     folder.writeFile("viele.001", many);
-    const std::string sheet = folder.path("voll.pdf").string();
-    const CliRun full = run({"blatt", folder.path("vorlage.txt").string(), folder.path("viele.001").string(), sheet});
-    ASSERT_EQ(full.status, exitDone) << full.err;
-    EXPECT_EQ(full.err, "");
+    // In every language: the French axis legend is the longest.
+    for (const Language language : {Language::german, Language{"en"}, Language{"fr"}}) {
+        const std::string pdf = folder.path(std::string("voll-") + language.code + ".pdf").string();
+        const CliRun full = run({"blatt", folder.path("vorlage.txt").string(), folder.path("viele.001").string(), pdf},
+                                hostFileSystem(), language);
+        ASSERT_EQ(full.status, exitDone) << full.err;
+        EXPECT_EQ(full.err, "");
 
-    // pdftotext's boxes take the font's whole height, so neighbouring lines
-    // of text touch; a text printed over another covers much of its height.
-    const std::vector<PdfWord> first = pdfWords(sheet, 1);
-    ASSERT_GT(first.size(), 48u);
-    for (std::size_t i = 0; i < first.size(); ++i)
-        for (std::size_t j = i + 1; j < first.size(); ++j) {
-            const PdfWord &a = first[i], &b = first[j];
-            const double across = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
-            const double along = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-            EXPECT_FALSE(across > 0.5 && along > 0.35 * std::min(a.y1 - a.y0, b.y1 - b.y0))
-                << "»" << a.text << "« over »" << b.text << "«";
-        }
+        // pdftotext's boxes take the font's whole height, so neighbouring lines
+        // of text touch; a text printed over another covers much of its height.
+        const std::vector<PdfWord> first = pdfWords(pdf, 1);
+        ASSERT_GT(first.size(), 48u);
+        for (std::size_t i = 0; i < first.size(); ++i)
+            for (std::size_t j = i + 1; j < first.size(); ++j) {
+                const PdfWord &a = first[i], &b = first[j];
+                const double across = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+                const double along = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                EXPECT_FALSE(across > 0.5 && along > 0.35 * std::min(a.y1 - a.y0, b.y1 - b.y0))
+                    << language.code << ": »" << a.text << "« over »" << b.text << "«";
+            }
+    }
 
+    const std::string sheet = folder.path("voll-de.pdf").string();
     // Every line has its row, each at least 8 mm (22.7 pt) below the one before.
     const std::string pages = pdfCommand("pdfinfo " + sheet);
     ASSERT_EQ(pages.find("Pages:          1\n"), std::string::npos) << pages;

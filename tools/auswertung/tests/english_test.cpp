@@ -81,6 +81,8 @@ struct Case {
 TEST(ToolLanguages, OutputHasNoGermanWordsAndTheGermanFigures) {
     test::Fixture folder(false);
     const std::string folderPath = folder.dir().string();
+    folder.writeFile("ohne-titel.txt", "aufgabe Frage?\n");
+    folder.writeFile("falscher-eintrag.txt", "titel T\nbild x.png\n");
     const Case cases[] = {
         {{"--help"}, false},
         {{"tabelle", threeLines}, true},
@@ -113,6 +115,8 @@ TEST(ToolLanguages, OutputHasNoGermanWordsAndTheGermanFigures) {
         {{"bild", threeLines}, true},
         {{"bild", threeLines, "x.pdf", "--skalierung", "2"}, true},
         {{"blatt", "fehlt.txt", threeLines, "x.pdf"}, true},
+        {{"blatt", "ohne-titel.txt", threeLines, "x.pdf"}, true},
+        {{"blatt", "falscher-eintrag.txt", threeLines, "x.pdf"}, true},
         {{"tabelle", threeLines, "--csv=ja"}, true},
     };
     ASSERT_FALSE(toolLocales().empty());

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "files/slot_format.h"
 #include "tools/auswertung/file_rows.h"
+#include "tools/auswertung/geiger_marsden.h"
+#include "tools/auswertung/report.h"
 #include "tools/auswertung/spreadsheet_csv.h"
 #include "tools/auswertung/svg_plots.h"
 
@@ -160,13 +163,75 @@ TEST(ClassFiles, EnglishViewTheSameCsv) {
     EXPECT_EQ(member(de, "csv"), member(en, "csv"));
     EXPECT_NE(en.find("\"9.500\""), std::string::npos);
     EXPECT_NE(en.find("\"alpha particle\""), std::string::npos);
-    std::string crlf = "\xEF\xBB\xBF";
-    for (const char c : member(en, "csv")) crlf += c == 'n' && crlf.back() == '\\' ? "u000d\\n" : std::string(1, c);
-    EXPECT_EQ(member(en, "csvSheet"), crlf);
+    // The spreadsheet's rows are the tool's, with CRLF; its headings English.
+    const std::string csv = member(en, "csv"), sheet = member(en, "csvSheet");
+    std::string crlf;
+    for (const char c : csv.substr(csv.find("\\n")))
+        crlf += c == 'n' && crlf.back() == '\\' ? "u000d\\n" : std::string(1, c);
+    EXPECT_TRUE(sheet.starts_with("\xEF\xBB\xBFNo,Colour,Particle,Nucleus,vx in %,E in MeV,p in fm,")) << sheet;
+    EXPECT_TRUE(sheet.ends_with(crlf)) << sheet;
     const std::string gm = english.geigerMarsden(Foil::gold);
     EXPECT_EQ(gm.find("Nicht gezählt"), std::string::npos) << gm;
     EXPECT_EQ(gm.find("eure Linien"), std::string::npos) << gm;
     EXPECT_NE(english.tableII().find("[\"150\",\"22.2\",\"19.3\",\"33.1\",\"28.8\"]"), std::string::npos);
+}
+
+// The headings of every CSV the view offers come from the catalogue in the
+// spreadsheet's form of each language; the German form keeps the tool's.
+TEST(SpreadsheetCsv, HeadingsFromTheCatalogue) {
+    std::vector<TableRow> rows = rowsOfRecords(parseSlotFile(threeLines()).records);
+    std::ostringstream lines, allFiles, counts;
+    writeLineCsv(lines, rows);
+    for (TableRow& row : rows) row.file = "a";
+    writeLineCsv(allFiles, rows);
+    std::vector<ClassLine> classLines;
+    for (const TableRow& row : rows)
+        if (row.evaluation) classLines.push_back({"a", row.number, *row.evaluation});
+    const ClassComparison classes = compareClassWithGeigerMarsden(classLines, Foil::gold);
+    writeGeigerMarsdenCsv(counts, classes.groups.at(0).comparison, true, groupHeading(classes.groups[0]));
+    for (const std::string& csv : {lines.str(), allFiles.str(), counts.str()}) {
+        const std::string headingLine = csv.substr(0, csv.find('\n'));
+        EXPECT_EQ(spreadsheetCsv(csv, {}), germanSpreadsheetCsv(csv));
+        for (const Catalogue& catalogue : auswertungCatalogues()) {
+            std::istringstream headings(headingLine);
+            for (std::string heading; std::getline(headings, heading, ',');) {
+                const bool found = std::any_of(catalogue.texts.begin(), catalogue.texts.end(),
+                                               [&](const Translation& t) { return heading == t.german; });
+                EXPECT_TRUE(found) << catalogue.language << ": " << heading;
+            }
+        }
+    }
+    const ToolTexts french{Language{"fr"}};
+    const std::string sheet = spreadsheetCsv(counts.str(), french);
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    EXPECT_TRUE(sheet.starts_with(byteOrderMark + "Angle en degrés;Taux de comptage relatif;")) << sheet;
+    EXPECT_NE(sheet.find("\r\n150;33,1;"), std::string::npos) << sheet;
+}
+
+// How the lines were counted is said for one line and for several, naming
+// them as the column does ("eure Linien").
+TEST(ClassFiles, CountingSentenceForOneLineAndForSeveral) {
+    const struct {
+        const char* language;
+        const char* one;
+        const char* two;
+    } cases[] = {
+        {"de", "Eure Linien: 1 Linie, ", "Eure Linien: 2 Linien, "},
+        {"en", "Your lines: 1 line, ", "Your lines: 2 lines, "},
+        {"fr", "Vos lignes : 1 ligne, ", "Vos lignes : 2 lignes, "},
+    };
+    const std::vector<std::uint8_t> bytes = threeLines();
+    for (const auto& c : cases) {
+        // The file's two alpha lines have different vx: a group of one line
+        // each; the same file twice makes them groups of two.
+        ClassFiles files({Language{c.language}});
+        files.addFile("a", bytes, bytes.size());
+        const std::string one = files.geigerMarsden(Foil::gold);
+        EXPECT_NE(one.find(std::string("\"fit\":\"") + c.one), std::string::npos) << c.language << one;
+        files.addFile("b", bytes, bytes.size());
+        const std::string two = files.geigerMarsden(Foil::gold);
+        EXPECT_NE(two.find(std::string("\"fit\":\"") + c.two), std::string::npos) << c.language << two;
+    }
 }
 
 }  // namespace
