@@ -14,7 +14,7 @@ namespace kf {
 // degrees at p = 33.5 fm, where a real 9.5 MeV alpha particle needs 12 fm.
 // The energy its force stands for is the one at which a real particle
 // turns by 90 degrees at the model's p: tan(theta/2) = |zZ| 1.44 MeV fm /
-// (p v b) (Rutherford, Phil. Mag. 21, 669, 1911), so p v = |zZ| 1.44 MeV fm
+// (p v b) (Rutherford, Phil. Mag. (6) 21, 669 (1911)), so p v = |zZ| 1.44 MeV fm
 // / b90.
 struct BeamEnergies {
     double panelMeV = 0.0;    // the energy the status panel shows for vx

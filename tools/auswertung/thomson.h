@@ -9,7 +9,7 @@
 //
 // (the impulse across the path divided by the momentum), largest at
 // b = R / sqrt 2: theta_max = k |z Z| e^2 / (p v R). Its mean over the
-// atom's area is pi/4 theta_max, Rutherford's "theta_2" (Phil. Mag. 21,
+// atom's area is pi/4 theta_max, Rutherford's "theta_2" (Phil. Mag. (6) 21,
 // 669, 1911). An electron of the atom is far lighter than an alpha
 // particle and turns it by at most m_e / m_alpha = 1/7294 rad (0.008
 // degrees) however close it passes.

@@ -5,7 +5,7 @@ Computed here on their own, without the program's code: the model's orbit
 by a Runge-Kutta integration and from the conic, the real electron from
 the relativistic equations of motion. Run: python3 tools/unterricht/zahlen.py
 
-Sources: E. Rutherford, Phil. Mag. 21, 669 (1911) for the hyperbola and
+Sources: E. Rutherford, Phil. Mag. (6) 21, 669 (1911) for the hyperbola and
 tan(theta/2) = d / (2 b); Landau and Lifshitz, The Classical Theory of
 Fields, section 39, for the relativistic orbit; N. F. Mott, Proc. R. Soc. A 124, 425 (1929) for the
 scattering of a Dirac electron by a point charge (the partial-wave series below, summed as
