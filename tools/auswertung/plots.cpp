@@ -581,38 +581,47 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
                            [&](const Box& o) { return b.x0 < o.x1 && o.x0 < b.x1 && b.y0 < o.y1 && o.y0 < b.y1; });
     };
 
+    // A printed area has ticks on its four edges (PLplot's, 3 mm long):
+    // the texts inside keep clear of them by a millimetre more.
+    const PLFLT clearX = print ? 4 * unitsPerMmX : 0, clearY = print ? 4 * unitsPerMmY : 0;
+
     // Scale bar and axis names, as in the picture of the area, a text's
     // height apart whatever the size of the drawing.
     pls.width(1.0);
     pls.col0(screenColour(0));
     pls.schr(0, 0.9 * textScale);
-    const PLFLT x0 = 12, y0 = 16;
+    const PLFLT x0 = 12 + clearX, y0 = 16 + clearY;
     const PLFLT sx[2] = {x0, x0 + 100}, sy[2] = {y0, y0};
     pls.line(2, sx, sy);
     for (PLFLT t : {x0, x0 + 50, x0 + 100}) {
         const PLFLT tx[2] = {t, t}, ty[2] = {y0, y0 + (t == x0 + 50 ? 2 : 4)};
         pls.line(2, tx, ty);
     }
-    pls.ptex(x0 + 50, y0 + 7, 1, 0, 0.5, "100 fm");
-    taken.push_back(boxOf("100 fm", x0 + 50, y0 + 7, 0.5));
+    // Its name above its end marks, not on the bar.
+    pls.gchr(defaultHeight, textHeight);
+    const PLFLT barName = y0 + 5 + 0.6 * textHeight * unitsPerMmY;
+    pls.ptex(x0 + 50, barName, 1, 0, 0.5, "100 fm");
+    taken.push_back(boxOf("100 fm", x0 + 50, barName, 0.5));
     const std::string axisNames[2] = {
         options.texts.tr("x: Stoßparameter p"),
         options.texts.tr(options.view == View::above ? "y: Flugrichtung" : "y: Flugrichtung, schräg")};
     // Both names left of the axis that runs up from the nucleus and of its
     // letter: a language with longer names gets them smaller.
-    const PLFLT nameRoom = std::min(wx(400), wx(ends[1][0])) - 4 - 8;
+    const PLFLT nameX = 8 + clearX;
+    const PLFLT nameRoom = std::min(wx(400), wx(ends[1][0])) - 4 - nameX;
     PLFLT widest = 0;
     for (const std::string& name : axisNames) {
-        const Box box = boxOf(name, 8, 0, 0);
+        const Box box = boxOf(name, nameX, 0, 0);
         widest = std::max(widest, box.x1 - box.x0);
     }
     if (widest > nameRoom) pls.schr(0, 0.9 * textScale * nameRoom / widest);
     pls.gchr(defaultHeight, textHeight);
     const PLFLT nameStep = std::max<PLFLT>(12, 1.5 * textHeight * unitsPerMmY);
+    const PLFLT firstName = fieldHeight - std::max<PLFLT>(14, clearY + 0.7 * textHeight * unitsPerMmY);
     for (int k = 0; k < 2; ++k) {
-        const PLFLT at = fieldHeight - 14 - k * nameStep;
-        pls.ptex(8, at, 1, 0, 0, axisNames[k].c_str());
-        taken.push_back(boxOf(axisNames[k], 8, at, 0));
+        const PLFLT at = firstName - k * nameStep;
+        pls.ptex(nameX, at, 1, 0, 0, axisNames[k].c_str());
+        taken.push_back(boxOf(axisNames[k], nameX, at, 0));
     }
 
     if (print) {
@@ -628,10 +637,11 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
         for (const DrawnLine& line : drawing.lines) {
             if (line.runs.empty()) continue;
             const ScreenPoint end = line.runs.back().back();
-            const double x = std::clamp(wx(end.x), 8.0, fieldWidth - 8.0);
+            const double x = std::clamp(wx(end.x), 8.0 + clearX, fieldWidth - 8.0 - clearX);
             labels.push_back({line.imprecise ? options.texts.tr("%s ungenau", {std::to_string(line.number)})
                                              : std::to_string(line.number),
-                              x, std::clamp(wy(end.y), 6.0, fieldHeight - 10.0), x > fieldWidth / 2 ? 1.0 : 0.0});
+                              x, std::clamp(wy(end.y), 6.0 + clearY, fieldHeight - 10.0 - clearY),
+                              x > fieldWidth / 2 ? 1.0 : 0.0});
         }
         std::stable_sort(labels.begin(), labels.end(), [](const EndLabel& a, const EndLabel& b) { return a.y > b.y; });
         pls.schr(0, 0.8 * textScale);
