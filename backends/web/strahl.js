@@ -333,6 +333,20 @@ function savePng() {
   img.src = url;
 }
 
+// A browser compiles a module's code the first time it runs, and WebKit
+// took about 40 ms for the chart and the table of a beam with counts: in
+// a beam's first pictures that was a frame gap of 50 to 75 ms. So a few
+// particles of the form's beam run once in the page's own module, are
+// drawn and forgotten while the page opens.
+const WARM_UP_PARTICLES = 300;
+function warmUp() {
+  page.view._kf_beam_run(page.session, 0, WARM_UP_PARTICLES);
+  page.view._kf_beam_merge(page.session);
+  page.view._kf_beam_svg(page.session);
+  page.view._kf_beam_view(page.session);
+  problemOf(readForm());  // the counts start again from none
+}
+
 // Geiger and Marsden's Table II, whatever the run.
 function fillGeigerMarsden() {
   const table = JSON.parse(cString(page.view._kf_beam_geiger_marsden(page.session)));
@@ -393,7 +407,7 @@ if (typeof WebAssembly !== "object" || typeof Worker !== "function" || typeof Kf
     makeWorkers();
     // The empty chart of the form's beam: the page shows what it will
     // draw, and the chart's code has run once before a beam needs it.
-    if (!problemOf(readForm())) { page.dirty = true; render(); }
+    if (!problemOf(readForm())) { warmUp(); page.dirty = true; render(); }
     for (const id of ["particle", "nucleus", "vx", "radius"]) byId(id).addEventListener("change", prepare);
     byId("start").disabled = false;
     setInterval(render, RENDER_MS);

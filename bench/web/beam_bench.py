@@ -30,7 +30,7 @@ def page_run(page, workers, particles):
     page.load(page.server.url + "strahl.html" + ("?workers=%d" % workers if workers else ""))
     page.wait_for(lambda: page.driver.execute_script("return KfStrahl.state().ready"), "the beam page")
     page.driver.execute_script("document.getElementById('count').value = arguments[0]", particles)
-    page.driver.execute_script("document.getElementById('start').click()")
+    page.driver.execute_script(PRESS_START)
     page.wait_for(lambda: page.driver.execute_script("return KfStrahl.state().finished"), "the beam", 600)
     s = page.driver.execute_script("var s = KfStrahl.state(); delete s.counts; return s")
     seconds = s["activeMs"] / 1000
@@ -38,6 +38,12 @@ def page_run(page, workers, particles):
             "seconds": seconds, "longestGap": s["longestGap"], "updatesPerSecond": s["updates"] / seconds,
             "framesPerSecond": s["frames"] / seconds,
             "workers": s["workers"]}
+
+
+# Start is pressed from a timer of the page, as a click of the user's is
+# one task of its own: a driver's script or click runs inside the page's
+# frame (in WebKit 20 to 40 ms of it), and would be counted as the beam's.
+PRESS_START = "setTimeout(function () { document.getElementById('start').click(); }, 100)"
 
 
 # One beam in Firefox: the page's state at its end, as JSON on stdout.
@@ -55,8 +61,10 @@ const server = spawn("/usr/bin/python3", [serve, web, "0"], { stdio: ["ignore", 
     const page = await browser.newPage();
     await page.goto(url + "strahl.html");
     await page.waitForFunction(() => window.KfStrahl && KfStrahl.state().ready, { timeout: 60000 });
-    await page.evaluate((n) => { document.getElementById("count").value = n; document.getElementById("start").click(); },
-      particles);
+    await page.evaluate((n) => {
+      document.getElementById("count").value = n;
+      setTimeout(() => document.getElementById("start").click(), 100);  // as PRESS_START
+    }, particles);
     await page.waitForFunction(() => KfStrahl.state().finished, { timeout: 600000, polling: 200 });
     console.log(JSON.stringify(await page.evaluate(() => { const s = KfStrahl.state(); delete s.counts; return s; })));
   } finally {
