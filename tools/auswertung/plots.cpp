@@ -522,7 +522,8 @@ void drawField(plstream& pls, const FieldDrawing& drawing, PLFLT left, PLFLT rig
     pls.col0(screenColour(nucleus.colour));
     pls.fill(static_cast<PLINT>(cx.size()), cx.data(), cy.data());
     pls.schr(0, 0.9 * textScale);
-    pls.ptex(wx(400), wy(234 - nucleus.radius - 6), 1, 0, 0.5, options.texts.tr("Kern").c_str());
+    // Above the nucleus and left of the axis that runs up from it.
+    pls.ptex(wx(398), wy(234 - nucleus.radius - 9), 1, 0, 1, options.texts.tr("Kern").c_str());
     if (print) {
         pls.col0(screenColour(0));
         pls.width(1.0);
