@@ -1,9 +1,9 @@
 // ESLint for the page's JavaScript (CTest js.lint: no warnings allowed).
 //
-// It lints every script of backends/web that is an ES module (one with an
-// import or export; make_pages.py bundles exactly those) and the unit tests
-// in tests/js. A page script still written as a classic script is left out
-// until it is converted, so the lint grows with the conversion.
+// It lints every script of backends/web and the unit tests in tests/js:
+// the ES modules (those with an import or export; make_pages.py bundles
+// exactly those) as modules, the others (the service worker, which a
+// browser loads as a classic script) as scripts, by the same rules.
 import { readdirSync, readFileSync } from "node:fs";
 import js from "@eslint/js";
 import globals from "globals";
@@ -16,7 +16,7 @@ const classicScripts = readdirSync(new URL(`${PAGE}/`, import.meta.url))
   .map((name) => `${PAGE}/${name}`);
 
 export default [
-  { ignores: ["build/**", "node_modules/**", ...classicScripts] },
+  { ignores: ["build/**", "node_modules/**"] },
   js.configs.recommended,
   {
     linterOptions: { reportUnusedDisableDirectives: "error" },
@@ -37,6 +37,10 @@ export default [
     // the page sets up before kernflug.js loads.
     files: [`${PAGE}/**/*.js`],
     languageOptions: { globals: { ...globals.browser, Module: "writable" } },
+  },
+  {
+    files: classicScripts,
+    languageOptions: { sourceType: "script" },
   },
   {
     // The beam's workers and the service worker run outside a window.

@@ -132,6 +132,14 @@ def page_texts(path):
     return json.loads(text.split("export const TEXTS = ", 1)[1].strip().rstrip(";"))
 
 
+def files_json(names):
+    """The names as JSON, to stand inside sw.js's single-quoted string."""
+    text = json.dumps(names)
+    if "'" in text or "\\" in text:
+        raise SystemExit("make_pages: a file name the service worker's list cannot hold: %s" % text)
+    return text
+
+
 def fill(template, values):
     for key, value in values.items():
         template = template.replace("@" + key + "@", value)
@@ -253,7 +261,7 @@ def main():
                       else pathlib.Path(args.module_js if name.endswith(".js") else args.module_wasm).read_bytes())
     sw = fill((src / "sw.js").read_text(encoding="utf-8"), {
         "VERSION": digest.hexdigest()[:16],
-        "FILES": ", ".join('"' + n + '"' for n in ["./"] + cached),
+        "FILES": files_json(["./"] + cached),
     })
     (out / "sw.js").write_text(sw, encoding="utf-8")
 

@@ -6,15 +6,16 @@
 // reached. The cache's name changes with the files (filled in when the
 // page is put together) and carries the folder, since every folder of a
 // server shares one set of caches: a worker drops only its own old ones.
-var VERSION = "@VERSION@";
-var PREFIX = "kernflug " + self.registration.scope + " ";
-var CACHE = PREFIX + VERSION;
-var FILES = [@FILES@].map(function (f) { return new URL(f, self.registration.scope).href; });
+const VERSION = "@VERSION@";
+const PREFIX = "kernflug " + self.registration.scope + " ";
+const CACHE = PREFIX + VERSION;
+// A JSON list of names, relative to the worker's folder.
+const FILES = JSON.parse('@FILES@').map(function (f) { return new URL(f, self.registration.scope).href; });
 // A server that neither answers nor refuses: after this, the kept copy.
-var NETWORK_WAIT_MS = 4000;
+const NETWORK_WAIT_MS = 4000;
 
 function keyOf(url) {
-  var u = new URL(url);
+  const u = new URL(url);
   u.search = "";
   u.hash = "";
   return u.href;
@@ -38,12 +39,12 @@ self.addEventListener("activate", function (event) {
 });
 
 function fromNetwork(request) {
-  var key = keyOf(request.url);
+  const key = keyOf(request.url);
   // A request of the page's own navigation cannot be copied with other
   // settings; its address can.
   return fetch(request.mode === "navigate" ? request.url : request, { cache: "no-cache" }).then(function (response) {
     if (response.ok && FILES.indexOf(key) >= 0) {
-      var copy = response.clone();
+      const copy = response.clone();
       caches.open(CACHE).then(function (cache) { return cache.put(key, copy); }).catch(function () {});
     }
     return response;
@@ -51,14 +52,14 @@ function fromNetwork(request) {
 }
 
 self.addEventListener("fetch", function (event) {
-  var request = event.request;
+  const request = event.request;
   if (request.method !== "GET" || keyOf(request.url).indexOf(self.registration.scope) !== 0) return;
   event.respondWith(caches.open(CACHE).then(function (cache) {
     return cache.match(keyOf(request.url)).then(function (kept) {
-      var network = fromNetwork(request);
+      const network = fromNetwork(request);
       if (!kept) return network;
       return new Promise(function (resolve) {
-        var timer = setTimeout(function () { resolve(kept); }, NETWORK_WAIT_MS);
+        const timer = setTimeout(function () { resolve(kept); }, NETWORK_WAIT_MS);
         network.then(function (response) {
           clearTimeout(timer);
           resolve(response.ok ? response : kept);
