@@ -11,8 +11,21 @@
 # needs no native build first.
 #
 # Rules that run a converter depend on it and on ${KF_HOST_TOOLS}, the
-# target that builds them where that is not the converter itself.
+# target that builds them where that is not the converter itself:
+#
+#     kf_convert(OUTPUT file TOOL po2cpp|psf2cpp ARGS ... [DEPENDS ...] COMMENT text)
+#
+# makes such a rule, the output's folder with it.
 set(KF_HOST_TOOLS "")
+function(kf_convert)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT;TOOL;COMMENT" "ARGS;DEPENDS")
+  get_filename_component(folder ${arg_OUTPUT} DIRECTORY)
+  add_custom_command(OUTPUT ${arg_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${arg_TOOL} ${arg_ARGS}
+    DEPENDS ${arg_TOOL} ${KF_HOST_TOOLS} ${arg_DEPENDS}
+    COMMENT "${arg_COMMENT}")
+endfunction()
 if(NOT EMSCRIPTEN)
   find_package(ZLIB REQUIRED)
   add_executable(psf2cpp tools/psf2cpp.cpp platform/text.cpp)
